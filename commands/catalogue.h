@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "seams/console.h"
+
+namespace zb {
+
+// What the common path of a click does once the command's own step has run.
+enum class StepResult {
+    SendFrame,    // append checksum and CR LF and send MsgInvio
+    HandlerDone,  // the step sent (or deliberately did not send) everything itself
+};
+
+// The indexes that hold an "Invia comando" button, ascending: 1..19, 23, 50..55, 98, 99, 100.
+const std::vector<int>& CommandIndexes();
+bool HasButton(int index);
+
+// Caption of the command's tab, as the catalogue names it ("04 Beep", "DTR", ...).
+const char* TabCaption(int index);
+
+// The command's own step: prompts, parameter bytes appended to MsgInvio, side effects.
+// Entered with MsgInvio holding the head.
+StepResult RunCommandStep(Console& console, int index);
+
+}  // namespace zb

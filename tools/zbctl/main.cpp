@@ -1,0 +1,45 @@
+// zbctl: the console's command-line companion.
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+
+#include "tools/zbctl/subcommands.h"
+
+namespace {
+
+struct Subcommand {
+    const char* name;
+    int (*run)(const Args&);
+    const char* usage;
+};
+
+const Subcommand kSubcommands[] = {
+    {"frame", RunFrame, "frame [--decoder N] [--at YYYY-MM-DDTHH:MM:SS] CMD [ANSWER...]"},
+    {"report", RunReport, "report [--decoder N] [--at YYYY-MM-DDTHH:MM:SS] CMD [ANSWER...]"},
+    {"decode", RunDecode, "decode [--log FILE] [FILE]"},
+    {"sim", RunSim, "sim [--decoder N] [--link PATH] [--passings RATE] [--faults LIST]"},
+    {"monitor", RunMonitor, "monitor --device PATH [--settings 9600,n,8,1] [--log FILE]"},
+    {"send", RunSend, "send --device PATH [--decoder N] [--timeout MS] CMD [ANSWER...]"},
+    {"ports", RunPorts, "ports [map N PATH | unmap N]"},
+};
+
+int Usage(FILE* out) {
+    std::fprintf(out, "usage:\n");
+    for (const Subcommand& s : kSubcommands) std::fprintf(out, "  zbctl %s\n", s.usage);
+    return out == stdout ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Zb Test");
+    if (argc < 2) return Usage(stderr);
+    if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) return Usage(stdout);
+    Args args(argv + 2, argv + argc);
+    for (const Subcommand& s : kSubcommands)
+        if (!std::strcmp(argv[1], s.name)) return s.run(args);
+    std::fprintf(stderr, "zbctl: unknown subcommand \"%s\"\n", argv[1]);
+    return Usage(stderr);
+}
