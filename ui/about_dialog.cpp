@@ -10,6 +10,7 @@
 
 #include "seams/console.h"
 #include "ui/control_names.h"
+#include "ui/dialog_font.h"
 #include "ui/logic/about_info.h"
 #include "ui/twips.h"
 #include "ui/version.h"
@@ -45,7 +46,9 @@ bool StartDetached(const std::string& program) {
 
 AboutDialog::AboutDialog(Operator& op, QWidget* parent, ProgramStarter start,
                          std::string searchPath)
-    : QDialog(parent), op_(op), start_(start ? std::move(start) : StartDetached),
+    : QDialog(parent),
+      op_(op),
+      start_(start ? std::move(start) : StartDetached),
       searchPath_(std::move(searchPath)) {
     Build();
     Load();
@@ -58,6 +61,7 @@ std::string AboutDialog::DefaultSearchPath() {
 
 void AboutDialog::Build() {
     NameControl(this, "frmAbout");
+    setFont(DialogFont());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(Px(5730), Px(3555));
@@ -92,8 +96,8 @@ void AboutDialog::Load() {
     }
     setWindowTitle(QString::fromStdString(AboutCaption(kAppTitle)));
     findChild<QLabel*>("lblVersion")
-        ->setText(QString::fromStdString(
-            VersionText(kVersionMajor, kVersionMinor, kVersionRevision)));
+        ->setText(
+            QString::fromStdString(VersionText(kVersionMajor, kVersionMinor, kVersionRevision)));
     findChild<QLabel*>("lblTitle")->setText(kAppTitle);
     findChild<QLabel*>("lblDescription")->setText(kAppComment);
     findChild<QLabel*>("lblDisclaimer")->setText(kAppLegalNotice);

@@ -14,7 +14,7 @@ namespace zb {
 // frmAbout: the title, version, comment and legal notice, OK, and "&System Info...".
 class AboutDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     // Starts a program in its own process; false when it could not be started.
     using ProgramStarter = std::function<bool(const std::string& program)>;
 
@@ -27,7 +27,7 @@ public:
     // Click of "&System Info...": starts the system-information program or says there is none.
     void StartSysInfo();
 
-private:
+  private:
     void Build();
     void Load();
 

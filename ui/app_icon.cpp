@@ -36,6 +36,8 @@ QImage AppIconImage() {
     return image.convertToFormat(QImage::Format_Indexed8);
 }
 
-QIcon AppIcon() { return QIcon(QPixmap::fromImage(AppIconImage())); }
+QIcon AppIcon() {
+    return QIcon(QPixmap::fromImage(AppIconImage()));
+}
 
 }  // namespace zb

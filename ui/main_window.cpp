@@ -14,6 +14,7 @@
 #include "ui/about_dialog.h"
 #include "ui/app_icon.h"
 #include "ui/control_names.h"
+#include "ui/dialog_font.h"
 #include "ui/logic/port_menu.h"
 #include "ui/logic/startup.h"
 #include "ui/setup_field.h"
@@ -22,8 +23,12 @@
 namespace zb {
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QString& text) { return text.toStdString(); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+std::string S(const QString& text) {
+    return text.toStdString();
+}
 
 }  // namespace
 
@@ -32,6 +37,7 @@ MainWindow::MainWindow(WindowParts parts, QWidget* parent)
       parts_(std::move(parts)),
       console_{parts_.port, parts_.op ? *parts_.op : *this, parts_.clock, parts_.pacer, *this} {
     setWindowIcon(AppIcon());
+    setFont(DialogFont());
     BuildWindow();
     timer1_ = new QTimer(this);
     NameControl(timer1_, "Timer1");
@@ -57,7 +63,9 @@ void MainWindow::ComandoClick(int index) {
     zb::ComandoClick(console_, index);
 }
 
-void MainWindow::MnuOpenClick() { zb::MnuOpenClick(console_); }
+void MainWindow::MnuOpenClick() {
+    zb::MnuOpenClick(console_);
+}
 
 void MainWindow::MnuPropertiesClick() {
     PropertiesDialog dialog(console_, parts_.store, parts_.devices, this);
@@ -74,7 +82,9 @@ void MainWindow::Timer1Timer() {
     FollowPortFailure(console_, console_.port.TakeFailure());
 }
 
-bool MainWindow::ValidateField(Ctl field) { return ValidateSetupField(console_, field); }
+bool MainWindow::ValidateField(Ctl field) {
+    return ValidateSetupField(console_, field);
+}
 
 SetupField* MainWindow::InvalidSetupField() const {
     for (const auto& [control, field] : setupFields_)
@@ -154,13 +164,15 @@ void MainWindow::SetCommandButtonsVisible(bool visible) {
     for (const auto& [index, button] : comando_) button->setVisible(visible);
 }
 
-void MainWindow::SetOpenChecked(bool checked) { mnuOpen_->setChecked(checked); }
+void MainWindow::SetOpenChecked(bool checked) {
+    mnuOpen_->setChecked(checked);
+}
 
 std::string MainWindow::InputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultAnswer) {
     bool ok = false;
-    const QString answer = QInputDialog::getText(this, Q(title), Q(prompt), QLineEdit::Normal,
-                                                 Q(defaultAnswer), &ok);
+    const QString answer =
+        QInputDialog::getText(this, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultAnswer), &ok);
     return ok ? S(answer) : std::string();
 }
 

@@ -43,7 +43,7 @@ struct WindowParts {
 // stands at its stored place; resizing the window moves nothing.
 class MainWindow : public QMainWindow, public ConsoleView, public Operator {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(WindowParts parts, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -78,7 +78,7 @@ public:
                          const std::string& defaultAnswer) override;
     void MessageBox(const std::string& text, const std::string& caption, Icon icon) override;
 
-private:
+  private:
     // Building (window_layout.cpp).
     void BuildWindow();
     void BuildMenus();

@@ -11,7 +11,9 @@ TabButton::TabButton(const QString& caption, QWidget* parent) : QAbstractButton(
     setFocusPolicy(Qt::NoFocus);
 }
 
-QSize TabButton::sizeHint() const { return {80, 20}; }
+QSize TabButton::sizeHint() const {
+    return {80, 20};
+}
 
 void TabButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -64,9 +66,13 @@ void MultiRowTabs::setCurrentIndex(int index) {
     emit currentChanged(index);
 }
 
-QString MultiRowTabs::tabText(int index) const { return buttons_.at(index)->text(); }
+QString MultiRowTabs::tabText(int index) const {
+    return buttons_.at(index)->text();
+}
 
-int MultiRowTabs::rowCount() const { return (count() + tabsPerRow_ - 1) / tabsPerRow_; }
+int MultiRowTabs::rowCount() const {
+    return (count() + tabsPerRow_ - 1) / tabsPerRow_;
+}
 
 void MultiRowTabs::PlaceTabs() {
     const int width = this->width();
@@ -81,7 +87,9 @@ void MultiRowTabs::PlaceTabs() {
     for (QWidget* page : pages_) page->setGeometry(rect());
 }
 
-void MultiRowTabs::resizeEvent(QResizeEvent*) { PlaceTabs(); }
+void MultiRowTabs::resizeEvent(QResizeEvent*) {
+    PlaceTabs();
+}
 
 void MultiRowTabs::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -10,11 +10,11 @@ namespace zb {
 // One tab of a MultiRowTabs: a caption that wraps within the tab.
 class TabButton : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     explicit TabButton(const QString& caption, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 };
 
@@ -24,7 +24,7 @@ protected:
 // layout tables give them.
 class MultiRowTabs : public QWidget {
     Q_OBJECT
-public:
+  public:
     MultiRowTabs(int tabsPerRow, int tabHeight, QWidget* parent = nullptr);
 
     // Adds a tab and returns its page.
@@ -41,14 +41,14 @@ public:
     int tabsPerRow() const { return tabsPerRow_; }
     int tabHeight() const { return tabHeight_; }
 
-signals:
+  signals:
     void currentChanged(int index);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent*) override;
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     void PlaceTabs();
 
     int tabsPerRow_;

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "ui/control_names.h"
+#include "ui/dialog_font.h"
 #include "ui/twips.h"
 
 namespace zb {
@@ -41,7 +42,9 @@ QGroupBox* AddFrame(QWidget* parent, const char* name, const char* caption, QRec
     return frame;
 }
 
-int Selected(const QComboBox* list) { return list->currentIndex(); }
+int Selected(const QComboBox* list) {
+    return list->currentIndex();
+}
 
 }  // namespace
 
@@ -60,6 +63,7 @@ PropertiesDialog::PropertiesDialog(Console& console, SettingsStore& store, PortD
 
 void PropertiesDialog::Build() {
     NameControl(this, "frmProperties");
+    setFont(DialogFont());
     setWindowTitle(QString::fromUtf8("Proprietà porta di comunicazione"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -85,22 +89,26 @@ QWidget* PropertiesDialog::BuildPanel() {
     lblDevice_ = AddLabel(panel, "lblDevice", "", TwipsRect(2415, 180, 2940, 315));
     for (int i = 0; i < cboPort_->count(); ++i) {
         const std::string device = i < static_cast<int>(devices_.size()) ? devices_[i] : "";
-        cboPort_->setItemData(i, QString::fromStdString(device.empty() ? "nessun dispositivo" : device),
-                              Qt::ToolTipRole);
+        cboPort_->setItemData(
+            i, QString::fromStdString(device.empty() ? "nessun dispositivo" : device),
+            Qt::ToolTipRole);
     }
     connect(cboPort_, &QComboBox::currentIndexChanged, this, &PropertiesDialog::ShowDevice);
 
-    QGroupBox* speed = AddFrame(panel, "Frame1", "Velocità massima", TwipsRect(180, 630, 2340, 870));
+    QGroupBox* speed =
+        AddFrame(panel, "Frame1", "Velocità massima", TwipsRect(180, 630, 2340, 870));
     cboSpeed_ = AddList(speed, "cboSpeed", TwipsRect(375, 330, 1695, 315), items.speeds);
 
-    QGroupBox* connection =
-        AddFrame(panel, "fraConnection", "Impostazioni connessione", TwipsRect(180, 1635, 2325, 1770));
+    QGroupBox* connection = AddFrame(panel, "fraConnection", "Impostazioni connessione",
+                                     TwipsRect(180, 1635, 2325, 1770));
     AddLabel(connection, "Label3", "Bit di dati:", TwipsRect(180, 375, 870, 315));
-    cboDataBits_ = AddList(connection, "cboDataBits", TwipsRect(1050, 330, 1140, 315), items.dataBits);
+    cboDataBits_ =
+        AddList(connection, "cboDataBits", TwipsRect(1050, 330, 1140, 315), items.dataBits);
     AddLabel(connection, "Label4", "Parità:", TwipsRect(180, 855, 870, 315));
     cboParity_ = AddList(connection, "cboParity", TwipsRect(1050, 810, 1140, 315), items.parities);
     AddLabel(connection, "Label5", "Bit di stop:", TwipsRect(180, 1320, 870, 315));
-    cboStopBits_ = AddList(connection, "cboStopBits", TwipsRect(1050, 1260, 1140, 315), items.stopBits);
+    cboStopBits_ =
+        AddList(connection, "cboStopBits", TwipsRect(1050, 1260, 1140, 315), items.stopBits);
 
     QGroupBox* echo = AddFrame(panel, "Frame7", "&Eco", TwipsRect(2595, 630, 1590, 870));
     const QRect echoPlaces[] = {TwipsRect(135, 360, 600, 255), TwipsRect(795, 420, 600, 255)};
@@ -116,7 +124,8 @@ QWidget* PropertiesDialog::BuildPanel() {
         if (on) echoChoice_ = index == 1;
     });
 
-    QGroupBox* flow = AddFrame(panel, "Frame5", "&Controllo di flusso", TwipsRect(2595, 1635, 1620, 1770));
+    QGroupBox* flow =
+        AddFrame(panel, "Frame5", "&Controllo di flusso", TwipsRect(2595, 1635, 1620, 1770));
     auto* flowGroup = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         auto* option = new QRadioButton(QString::fromStdString(items.flows[i]), flow);
@@ -145,11 +154,14 @@ QWidget* PropertiesDialog::BuildPanel() {
 void PropertiesDialog::ShowDevice(int portIndex) {
     const std::string device =
         portIndex >= 0 && portIndex < static_cast<int>(devices_.size()) ? devices_[portIndex] : "";
-    lblDevice_->setText(QString::fromStdString(device.empty() ? "nessun dispositivo" : "= " + device));
+    lblDevice_->setText(
+        QString::fromStdString(device.empty() ? "nessun dispositivo" : "= " + device));
     lblDevice_->setToolTip(lblDevice_->text());
 }
 
-void PropertiesDialog::LoadPropertySettings() { Show(zb::LoadPropertySettings(console_.port)); }
+void PropertiesDialog::LoadPropertySettings() {
+    Show(zb::LoadPropertySettings(console_.port));
+}
 
 void PropertiesDialog::Show(const PropertyChoices& choices) {
     cboPort_->setCurrentIndex(choices.port);
@@ -169,8 +181,9 @@ PropertyChoices PropertiesDialog::Choices() const {
     choices.dataBits = Selected(cboDataBits_);
     choices.parity = Selected(cboParity_);
     choices.stopBits = Selected(cboStopBits_);
-    const bool anyFlow = std::any_of(optFlow_.begin(), optFlow_.end(),
-                                     [](const QRadioButton* option) { return option->isChecked(); });
+    const bool anyFlow =
+        std::any_of(optFlow_.begin(), optFlow_.end(),
+                    [](const QRadioButton* option) { return option->isChecked(); });
     choices.flow = anyFlow ? flowChoice_ : -1;
     choices.echo = echoChoice_;
     return choices;

@@ -23,7 +23,7 @@ using PortDeviceList = std::function<std::vector<std::string>()>;
 // nothing. Escape does nothing.
 class PropertiesDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     PropertiesDialog(Console& console, SettingsStore& store, PortDeviceList devices,
                      QWidget* parent = nullptr);
 
@@ -36,10 +36,10 @@ public:
     int FlowChoice() const { return flowChoice_; }
     bool EchoChoice() const { return echoChoice_; }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void Build();
     QWidget* BuildPanel();
     void LoadPropertySettings();

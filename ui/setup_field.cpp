@@ -5,7 +5,9 @@
 
 namespace zb {
 
-SetupField::SetupField(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight); }
+SetupField::SetupField(QWidget* parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignRight);
+}
 
 void SetupField::SetValid(bool valid) {
     valid_ = valid;

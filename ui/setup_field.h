@@ -9,7 +9,7 @@ namespace zb {
 // elsewhere, a shortcut). An invalid text keeps the focus in the field; the validator paints it.
 class SetupField : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit SetupField(QWidget* parent = nullptr);
 
     // Returns whether the focus may move on.
@@ -18,10 +18,10 @@ public:
     void SetValid(bool valid);
     bool Valid() const { return valid_; }
 
-protected:
+  protected:
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
+  private:
     std::function<bool()> validate_;
     bool valid_ = true;
 };

@@ -24,8 +24,10 @@ QString VisibleControls(const QString& text) {
     QString shown = text;
     for (QChar& c : shown) {
         const char16_t code = c.unicode();
-        if (code < 0x20) c = QChar(0x2400 + code);
-        else if (code == 0x7F) c = QChar(0x2421);
+        if (code < 0x20)
+            c = QChar(0x2400 + code);
+        else if (code == 0x7F)
+            c = QChar(0x2421);
     }
     return shown;
 }
@@ -91,8 +93,10 @@ void TextArea::TruncateCrLf(std::size_t characters) {
     while (low < high) {
         const int middle = (low + high + 1) / 2;
         const auto start = static_cast<std::size_t>(doc->findBlockByNumber(middle).position());
-        if (start + static_cast<std::size_t>(middle) <= characters) low = middle;
-        else high = middle - 1;
+        if (start + static_cast<std::size_t>(middle) <= characters)
+            low = middle;
+        else
+            high = middle - 1;
     }
     const QTextBlock block = doc->findBlockByNumber(low);
     const int inBlock = static_cast<int>(characters - static_cast<std::size_t>(block.position()) -

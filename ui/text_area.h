@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextBlock>
 #include <cstddef>
 
 namespace zb {
@@ -13,7 +14,7 @@ namespace zb {
 // showing them while new lines arrive above.
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit TextArea(QWidget* parent = nullptr);
 
     QString CrLfText() const;
@@ -25,8 +26,10 @@ public:
     std::size_t CrLfLength() const;
     // Keeps the first `characters` characters (CR LF counting two).
     void TruncateCrLf(std::size_t characters);
+    // The line at the top of the view.
+    QString FirstShownLine() const { return firstVisibleBlock().text(); }
 
-private:
+  private:
     // Runs a program edit inside one edit block, keeping it out of the undo history.
     template <typename Edit>
     void ProgramEdit(Edit&& edit);

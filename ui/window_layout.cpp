@@ -30,14 +30,15 @@ struct Place {
 
 // The command tabs in their order: the index of the tab's "Invia comando" button; 0 for the six
 // tabs captioned "." that hold nothing.
-constexpr int kCommandTabs[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
-                                13, 14, 15, 16, 17, 18, 19, 50, 51, 52, 23, 98,
-                                99, 53, 54, 100, 55, 0, 0,  0,  0,  0,  0};
+constexpr int kCommandTabs[] = {1,  2,  3,  4,   5,  6,  7,  8,  9,  10, 11, 12,
+                                13, 14, 15, 16,  17, 18, 19, 50, 51, 52, 23, 98,
+                                99, 53, 54, 100, 55, 0,  0,  0,  0,  0,  0};
 constexpr int kFirstCommandTab = 28;  // "55 Reset GPS"
 
 // The outer tabs.
-constexpr const char* kOuterTabs[] = {"Command",       "Messagge send", "Messagge Send / Receive",
-                                      "Only Messagge recv 2", "Tempi", "Test automatico"};
+constexpr const char* kOuterTabs[] = {
+    "Command", "Messagge send",  "Messagge Send / Receive", "Only Messagge recv 2",
+    "Tempi",   "Test automatico"};
 constexpr int kFirstOuterTab = 5;  // "Test automatico"
 
 struct FieldSpec {
@@ -188,8 +189,10 @@ void MainWindow::BuildStatusBar() {
         panel->setProperty("key", spec.key);
         panel->setToolTip(spec.toolTip);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (spec.widthTwips > 0) panel->setFixedWidth(Px(spec.widthTwips));
-        else panel->setMinimumWidth(1);
+        if (spec.widthTwips > 0)
+            panel->setFixedWidth(Px(spec.widthTwips));
+        else
+            panel->setMinimumWidth(1);
         bar->addWidget(panel, spec.widthTwips > 0 ? 0 : 1);
         panels_[spec.key] = panel;
     }
@@ -227,16 +230,16 @@ void MainWindow::BuildCommandTabs(QWidget* page) {
 }
 
 void MainWindow::BuildSetupHardware(QWidget* tab) {
-    QGroupBox* frame2 = AddFrame(tab, "Frame2",
-                                 "Acquisizione 4 byte - valore assoluto - da 0 a 4.294.967.296",
-                                 {1905, 4455, 4935, 1590});
+    QGroupBox* frame2 =
+        AddFrame(tab, "Frame2", "Acquisizione 4 byte - valore assoluto - da 0 a 4.294.967.296",
+                 {1905, 4455, 4935, 1590});
     AddLabel(frame2, "Label8", "Valore 4 byte", {105, 345, 2640, 195});
     std::vector<FieldSpec> fields = {{Ctl::SetUpH_4byte, "SetUpH_4byte", {120, 660, 2640, 285}}};
     labels_[Ctl::lbl4byte] = AddNoteLabel(frame2, "lbl4byte", "Inviato il valore di questo campo",
                                           {120, 1065, 2400, 285});
-    QGroupBox* frame1 = AddFrame(tab, "Frame1",
-                                 "Acquisizione singoli byte - valore singolo byte da 0 a 255",
-                                 {6900, 4455, 6300, 1590});
+    QGroupBox* frame1 =
+        AddFrame(tab, "Frame1", "Acquisizione singoli byte - valore singolo byte da 0 a 255",
+                 {6900, 4455, 6300, 1590});
     for (const CaptionSpec& caption : kSingleByteCaptions)
         AddLabel(frame1, caption.name, caption.caption, caption.place);
     labels_[Ctl::lblSingolibyte] = AddNoteLabel(
@@ -300,7 +303,8 @@ void MainWindow::BuildGrid(QWidget* page) {
 
 void MainWindow::LabelGrid() {
     for (int column = 1; column <= kGridLabelledColumns; ++column)
-        grid_->setItem(0, column - 1, new QTableWidgetItem(QString::fromStdString(GridLabel(column))));
+        grid_->setItem(0, column - 1,
+                       new QTableWidgetItem(QString::fromStdString(GridLabel(column))));
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     // Resizing one row resizes them all.

@@ -19,9 +19,12 @@ TEST(AboutInfoTest, CaptionAndVersion) {
 }
 
 struct ProgramFolder : ::testing::Test {
-    fs::path root = fs::temp_directory_path() /
-                    ("zb_sysinfo_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    void SetUp() override { fs::create_directories(root / "a"), fs::create_directories(root / "b"); }
+    fs::path root =
+        fs::temp_directory_path() /
+        ("zb_sysinfo_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    void SetUp() override {
+        fs::create_directories(root / "a"), fs::create_directories(root / "b");
+    }
     void TearDown() override { fs::remove_all(root); }
     void Make(const fs::path& file, bool executable) {
         std::ofstream(file) << "#!/bin/sh\n";
@@ -57,8 +60,10 @@ TEST(ClearButtonsTest, EachClearEmptiesItsAreas) {
         SCOPED_TRACE(c.index);
         MemoryView view;
         for (Ctl area : areas) view.texts[area] = "testo";
-        if (c.index) CleartxtClick(view, c.index);
-        else Command2Click(view);
+        if (c.index)
+            CleartxtClick(view, c.index);
+        else
+            Command2Click(view);
         for (Ctl area : areas) {
             const bool emptied =
                 std::find(c.emptied.begin(), c.emptied.end(), area) != c.emptied.end();

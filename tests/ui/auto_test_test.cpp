@@ -93,7 +93,8 @@ TEST_F(AutoTestTest, NoCycleForZeroOrNegativeCounts) {
 }
 
 TEST_F(AutoTestTest, NoBoxTickedOnlyEmptiesTheLog) {
-    for (Ctl box : {Ctl::CheckVF, Ctl::CheckMD, Ctl::CheckPM, Ctl::CheckDO}) view.checked[box] = false;
+    for (Ctl box : {Ctl::CheckVF, Ctl::CheckMD, Ctl::CheckPM, Ctl::CheckDO})
+        view.checked[box] = false;
     view.texts[Ctl::txt_TA_Inviati] = "prima";
     Command1Click(console);
     EXPECT_EQ(view.texts[Ctl::txt_TA_Inviati], "\r\n\r\nFINE");
@@ -169,7 +170,8 @@ TEST_F(AutoTestTest, PortFailingDuringTheRunIsToldOnceAndEndsIt) {
 TEST_F(AutoTestTest, PausesOutsideTheFieldsReachAreBounded) {
     view.checked[Ctl::CheckMD] = view.checked[Ctl::CheckPM] = view.checked[Ctl::CheckDO] = false;
     view.texts[Ctl::Cicli] = "1";
-    const std::pair<const char*, int> cases[] = {{"-5", -1}, {"9E+99", 99999}, {"2.5", 2}, {"1e3", 1000}};
+    const std::pair<const char*, int> cases[] = {
+        {"-5", -1}, {"9E+99", 99999}, {"2.5", 2}, {"1e3", 1000}};
     for (const auto& [pause, expected] : cases) {
         SCOPED_TRACE(pause);
         pacer.sleeps.clear();
@@ -184,7 +186,8 @@ TEST_F(AutoTestTest, PausesOutsideTheFieldsReachAreBounded) {
 }
 
 TEST_F(AutoTestTest, HugeCycleCountsAreBounded) {
-    for (Ctl box : {Ctl::CheckVF, Ctl::CheckMD, Ctl::CheckPM, Ctl::CheckDO}) view.checked[box] = false;
+    for (Ctl box : {Ctl::CheckVF, Ctl::CheckMD, Ctl::CheckPM, Ctl::CheckDO})
+        view.checked[box] = false;
     view.texts[Ctl::Cicli] = "1E+99";
     Command1Click(console);
     EXPECT_EQ(console.state.Progressivo, kMaxCycles + 1);

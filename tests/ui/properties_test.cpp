@@ -84,9 +84,9 @@ TEST_F(PropertiesTest, TheListsAreInTheirOrder) {
     ASSERT_EQ(lists.ports.size(), 50u);
     EXPECT_EQ(lists.ports.front(), "Com1");
     EXPECT_EQ(lists.ports.back(), "Com50");
-    EXPECT_THAT(lists.speeds, ElementsAre("110", "300", "600", "1200", "2400", "4800", "9600",
-                                          "14400", "19200", "28800", "38400", "56000", "57600",
-                                          "115200", "128000", "256000"));
+    EXPECT_THAT(lists.speeds,
+                ElementsAre("110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200",
+                            "28800", "38400", "56000", "57600", "115200", "128000", "256000"));
     EXPECT_THAT(lists.dataBits, ElementsAre("4", "5", "6", "7", "8"));
     EXPECT_THAT(lists.parities, ElementsAre("Even", "Odd", "Nessuna", "Mark", "Space"));
     EXPECT_THAT(lists.stopBits, ElementsAre("1", "1,5", "2"));
@@ -179,8 +179,8 @@ TEST_F(PropertiesTest, NumberThatCannotBeOpenedUnchecksWarnsAndPutsTheOldOneBack
 TEST_F(PropertiesTest, RefusedSettingsKeepThePreviousOnesAndTheNewNumber) {
     port.refusedSettings = {"115200,N,8,2"};
     PropertyChoices choices = ChoicesFor(3);
-    choices.speed = 13;     // "115200"
-    choices.stopBits = 2;   // "2"
+    choices.speed = 13;    // "115200"
+    choices.stopBits = 2;  // "2"
     EXPECT_FALSE(PropertiesOk(console, store, choices));
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_THAT(op.messages[0].text, ::testing::HasSubstr("115200,N,8,2"));

@@ -85,6 +85,8 @@ void Command1Click(Console& c) {
     c.view.Append(Ctl::txt_TA_Inviati, "\r\n\r\nFINE");
 }
 
-void Command3Click(Console& c) { c.state.StopCiclo = true; }
+void Command3Click(Console& c) {
+    c.state.StopCiclo = true;
+}
 
 }  // namespace zb

@@ -13,6 +13,8 @@ void CleartxtClick(ConsoleView& view, int index) {
     view.SetText(Ctl::txtComodo, "");
 }
 
-void Command2Click(ConsoleView& view) { view.SetText(Ctl::txt_TA_Inviati, ""); }
+void Command2Click(ConsoleView& view) {
+    view.SetText(Ctl::txt_TA_Inviati, "");
+}
 
 }  // namespace zb

@@ -12,7 +12,7 @@ namespace {
 PropertyLists MakeLists() {
     PropertyLists lists;
     for (int n = 1; n <= 50; ++n) lists.ports.push_back("Com" + std::to_string(n));
-    lists.speeds = {"110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",   "14400",
+    lists.speeds = {"110",   "300",   "600",   "1200",  "2400",  "4800",   "9600",   "14400",
                     "19200", "28800", "38400", "56000", "57600", "115200", "128000", "256000"};
     lists.dataBits = {"4", "5", "6", "7", "8"};
     lists.parities = {"Even", "Odd", "Nessuna", "Mark", "Space"};
@@ -44,7 +44,8 @@ SettingsFields CutSettings(const std::string& s) {
     const long x = s.find('.') != std::string::npos ? 2 : 0;
     // Characters at 1-based positions, empty outside the text.
     auto at = [&s, length](long position) {
-        return position >= 1 && position <= length ? std::string(1, s[position - 1]) : std::string();
+        return position >= 1 && position <= length ? std::string(1, s[position - 1])
+                                                   : std::string();
     };
     SettingsFields f;
     f.speed = s.substr(0, static_cast<std::size_t>(std::max(0L, length - x - 6)));
@@ -57,7 +58,8 @@ SettingsFields CutSettings(const std::string& s) {
 int ParityIndex(const std::string& letter) {
     const auto& parities = PropertyItems().parities;
     for (std::size_t i = 0; i < parities.size(); ++i)
-        if (!letter.empty() && std::tolower(static_cast<unsigned char>(parities[i][0])) == letter[0])
+        if (!letter.empty() &&
+            std::tolower(static_cast<unsigned char>(parities[i][0])) == letter[0])
             return static_cast<int>(i);
     return -1;
 }

@@ -53,7 +53,9 @@ bool RestoreProperties(Console& c, SettingsStore& store) {
             failure = e.what();
         }
     };
-    auto read = [&store](const char* key) { return store.Read(kAppTitle, kPropertiesSection, key, ""); };
+    auto read = [&store](const char* key) {
+        return store.Read(kAppTitle, kPropertiesSection, key, "");
+    };
 
     const std::string settings = read("Settings");
     if (!settings.empty()) attempt([&] { c.port.SetSettings(settings); });
@@ -63,7 +65,10 @@ bool RestoreProperties(Console& c, SettingsStore& store) {
     }
     const std::string commPort = read("CommPort");
     if (!commPort.empty())
-        attempt([&] { c.port.SetCommPort(static_cast<int>(StoredInteger("CommPort", commPort, c.numbers, -32768, 32767))); });
+        attempt([&] {
+            c.port.SetCommPort(
+                static_cast<int>(StoredInteger("CommPort", commPort, c.numbers, -32768, 32767)));
+        });
     const std::string handshaking = read("Handshaking");
     if (!handshaking.empty()) {
         attempt([&] {
