@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +33,9 @@ std::string Quoted(const std::string& arg) {
 
 // Runs zbctl with the arguments under the given locale.
 Outcome Zbctl(const std::vector<std::string>& args, const std::string& locale = "C") {
-    const std::string errFile = ::testing::TempDir() + "zbctl_agreement_err.txt";
+    // one file per process: ctest runs the tests of this program side by side
+    const std::string errFile =
+        ::testing::TempDir() + "zbctl_agreement_err_" + std::to_string(getpid()) + ".txt";
     std::string command = "LC_ALL=" + locale + " " + Quoted(ZBCTL_PATH);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " 2>" + Quoted(errFile);
@@ -48,6 +51,7 @@ Outcome Zbctl(const std::vector<std::string>& args, const std::string& locale = 
     for (std::string line; std::getline(lines, line);) outcome.out.push_back(line);
     std::ifstream err(errFile);
     outcome.err.assign(std::istreambuf_iterator<char>(err), {});
+    std::remove(errFile.c_str());
     return outcome;
 }
 
