@@ -39,6 +39,8 @@ struct AnswerCase {
     std::size_t length;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << "command " << c.command; }
+
 class EveryCommand : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(EveryCommand, IsAnsweredWithItsTypeLengthAndPlainSum) {
@@ -76,6 +78,8 @@ struct RefusalCase {
     int code;
     int parameter;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
 
 class Refusals : public testing::TestWithParam<RefusalCase> {};
 
