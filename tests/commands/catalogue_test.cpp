@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/commands/bench.h"
 
 namespace zb {
@@ -24,6 +26,10 @@ struct FrameCase {
     std::size_t promptsShown;
     std::size_t refusals = 0;
 };
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << "command " << c.command << " answers " << ::testing::PrintToString(c.answers);
+}
 
 class CatalogueFrames : public ::testing::TestWithParam<FrameCase> {};
 

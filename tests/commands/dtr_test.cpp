@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/commands/bench.h"
 
 namespace zb {
@@ -17,6 +19,10 @@ struct DtrCase {
     std::size_t pulses;
     std::vector<int> pauses;  // the waits recorded; a pause of 0 or less waits nothing
 };
+
+void PrintTo(const DtrCase& c, std::ostream* os) {
+    *os << "answers " << ::testing::PrintToString(c.answers);
+}
 
 class DtrPauses : public ::testing::TestWithParam<DtrCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/commands/bench.h"
 
 namespace zb {
@@ -45,6 +47,10 @@ struct SetupCase {
     std::string frame;                // whole frame with decoder 1, or the parameters
     bool fourByteLabel;
 };
+
+void PrintTo(const SetupCase& c, std::ostream* os) {
+    *os << "fields " << ::testing::PrintToString(c.fields);
+}
 
 class Command98 : public ::testing::TestWithParam<SetupCase> {};
 
