@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "commands/prompts.h"
 #include "seams/console.h"
 
 namespace zb {
@@ -18,6 +20,14 @@ bool HasButton(int index);
 
 // Caption of the command's tab, as the catalogue names it ("04 Beep", "DTR", ...).
 const char* TabCaption(int index);
+
+// The parameter prompts of a command, in the order they are shown; empty for commands
+// without prompts and for the indexes with sequences of their own (23, 98, 100).
+const std::vector<PromptSpec>& CommandPrompts(int index);
+
+// The seven bytes of command 03: year within the century, month, day, weekday (Sunday = 0),
+// hour, minute, second.
+std::string ClockParameters(const DateTime& now);
 
 // The command's own step: prompts, parameter bytes appended to MsgInvio, side effects.
 // Entered with MsgInvio holding the head.

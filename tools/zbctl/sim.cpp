@@ -1,8 +1,139 @@
-#include <cstdio>
+// zbctl sim: the simulated decoder on a pseudo-terminal, until SIGINT or SIGTERM.
 
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+#include "tools/sim/faults.h"
+#include "tools/sim/pseudo_terminal.h"
+#include "tools/sim/sim_runner.h"
 #include "tools/zbctl/subcommands.h"
 
-int RunSim(const Args&) {
-    std::fprintf(stderr, "zbctl sim: not built yet\n");
-    return 1;
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void RequestStop(int) {
+    stopRequested = true;
+}
+
+struct SimRequest {
+    zb::sim::RunnerOptions runner;
+    std::string link;
+};
+
+bool ReadLong(const std::string& text, long min, long max, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && value >= min && value <= max;
+}
+
+bool ReadTypes(const std::string& text, std::vector<int>& types) {
+    types.clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma - start);
+        long type = 0;
+        if (!ReadLong(item, 0, 255, type) ||
+            (type != 80 && type != 81 && type != 83 && type != 84 && type != 90))
+            return false;
+        types.push_back(static_cast<int>(type));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return !types.empty();
+}
+
+zb::DateTime LocalNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "zbctl sim: %s\n", message.c_str());
+    return 2;
+}
+
+// Returns 0 when the request is usable, otherwise the exit status after a message.
+int ParseRequest(const Args& args, SimRequest& request) {
+    zb::sim::SimOptions& sim = request.runner.sim;
+    sim.clock = LocalNow();
+    sim.seed = static_cast<std::uint32_t>(std::time(nullptr));
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        long number = 0;
+        if (a == "--auto") {
+            sim.autoSend = true;
+        } else if (!hasValue) {
+            return Fail("unknown option or missing value: " + a);
+        } else if (a == "--decoder") {
+            if (!ReadLong(args[++i], 1, 250, number)) return Fail("decoder number: use 1 to 250");
+            sim.decoder = static_cast<int>(number);
+        } else if (a == "--link") {
+            request.link = args[++i];
+        } else if (a == "--passings") {
+            const std::string& rate = args[++i];
+            char* end = nullptr;
+            sim.rate = std::strtod(rate.c_str(), &end);
+            request.runner.flood = rate == "max";
+            if (!request.runner.flood &&
+                (rate.empty() || *end || !(sim.rate >= 0 && sim.rate <= 100000)))
+                return Fail("passings per second: a number 0 to 100000, or max");
+        } else if (a == "--faults") {
+            std::string error;
+            auto specs = zb::sim::ParseFaults(args[++i], error);
+            if (!specs) return Fail(error);
+            request.runner.faults = *specs;
+        } else if (a == "--seed") {
+            if (!ReadLong(args[++i], 0, 0xFFFFFFFFL, number)) return Fail("seed: a whole number");
+            sim.seed = static_cast<std::uint32_t>(number);
+        } else if (a == "--types") {
+            if (!ReadTypes(args[++i], sim.passingTypes))
+                return Fail("passing types: a list of 80, 81, 83, 84, 90");
+        } else {
+            return Fail("unknown option " + a);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunSim(const Args& args) {
+    SimRequest request;
+    if (int status = ParseRequest(args, request)) return status;
+    try {
+        zb::sim::PseudoTerminal line;
+        if (!request.link.empty()) line.Link(request.link);
+        std::printf("%s\n", line.Path().c_str());
+        std::fflush(stdout);
+        struct sigaction action {};
+        action.sa_handler = RequestStop;
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+        std::signal(SIGPIPE, SIG_IGN);
+
+        zb::sim::SimRunner runner(line.Master(), request.runner);
+        runner.Run(stopRequested);
+        line.Close();
+        std::fprintf(
+            stderr,
+            "zbctl sim: decoder %d stopped; %llu passings and %llu bytes sent, %llu faults\n",
+            runner.DecoderNumber(), static_cast<unsigned long long>(runner.PassingsSent()),
+            static_cast<unsigned long long>(runner.BytesWritten()),
+            static_cast<unsigned long long>(runner.FaultsInjected()));
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "zbctl sim: %s\n", e.what());
+        return 1;
+    }
+    return 0;
 }

@@ -1,0 +1,122 @@
+#include "commands/prompts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "commands/decoder_number.h"
+#include "protocol/codec.h"
+#include "protocol/frame.h"
+#include "protocol/numbers.h"
+
+namespace zb {
+namespace {
+
+using Outcome = FieldAnswer::Outcome;
+
+double LargestValue(int width) {
+    switch (width) {
+        case 1:
+            return 255;
+        case 2:
+            return 65535;
+        default:
+            return 4294967295.0;
+    }
+}
+
+bool Listed(const PromptSpec& prompt, double value) {
+    return std::any_of(prompt.listed.begin(), prompt.listed.end(),
+                       [value](int listed) { return value == listed; });
+}
+
+bool TextListed(const PromptSpec& prompt, const std::string& answer) {
+    return std::any_of(prompt.listed.begin(), prompt.listed.end(),
+                       [&answer](int listed) { return answer == std::to_string(listed); });
+}
+
+// The answer as the fallback rule `rule` turns it; nullopt means "show the prompt again".
+std::optional<FieldAnswer> Fall(Fallback rule) {
+    switch (rule) {
+        case Fallback::DropAll:
+            return FieldAnswer{Outcome::DropAll, {}};
+        case Fallback::LeaveOut:
+            return FieldAnswer{Outcome::LeaveOut, {}};
+        case Fallback::AskAgain:
+            break;
+    }
+    return std::nullopt;
+}
+
+struct Verdict {
+    std::optional<FieldAnswer> answer;  // nullopt: ask again
+    bool refused = false;               // ask again after the range message
+};
+
+Verdict Judge(Console& c, const PromptSpec& prompt, const std::string& answer) {
+    if (answer.empty()) return {Fall(prompt.onCancel)};
+    switch (prompt.reading) {
+        case Reading::TextMatch:
+            if (!TextListed(prompt, answer)) return {Fall(prompt.onUnlisted)};
+            return {FieldAnswer{Outcome::Append, Byte(std::stoi(answer))}};
+        case Reading::DecoderNumber:
+            if (auto number = AcceptDecoderNumber(answer))
+                return {FieldAnswer{Outcome::Append, Byte(*number)}};
+            return {};
+        case Reading::Number:
+        case Reading::NumericMatch:
+            break;
+    }
+    const std::optional<double> value = ReadNumber(answer, c.numbers);
+    if (!value || !FieldCarries(prompt.width, *value)) return {std::nullopt, true};
+    if (prompt.reading == Reading::NumericMatch && !Listed(prompt, *value))
+        return {Fall(prompt.onUnlisted)};
+    return {FieldAnswer{Outcome::Append, EncodeField(prompt.width, *value)}};
+}
+
+}  // namespace
+
+bool FieldCarries(int width, double value) {
+    if (!std::isfinite(value)) return false;
+    if (width == 1) {
+        const double rounded = RoundHalfEven(value);
+        return rounded >= 0 && rounded <= 255;
+    }
+    return value >= 0 && std::floor(value) <= LargestValue(width);
+}
+
+std::string EncodeField(int width, double value) {
+    switch (width) {
+        case 1:
+            return Byte(static_cast<int>(RoundHalfEven(value)));
+        case 2:
+            return Field2(value);
+        default:
+            return Field4(value);
+    }
+}
+
+std::string RangeMessage(int width) {
+    switch (width) {
+        case 1:
+            return "Valore non accettato: inserire un numero da 0 a 255.";
+        case 2:
+            return "Valore non accettato: inserire un numero da 0 a 65.535.";
+        default:
+            return "Valore non accettato: inserire un numero da 0 a 4.294.967.295.";
+    }
+}
+
+FieldAnswer AskField(Console& c, const PromptSpec& prompt) {
+    std::string defaultAnswer = prompt.defaultAnswer;
+    for (;;) {
+        const std::string answer = c.op.InputBox(prompt.text, kPromptTitle, defaultAnswer);
+        Verdict verdict = Judge(c, prompt, answer);
+        if (verdict.answer) return *verdict.answer;
+        if (verdict.refused) {
+            c.op.MessageBox(RangeMessage(prompt.width), kAppTitle, Operator::Icon::Warning);
+            defaultAnswer = answer;
+        }
+    }
+}
+
+}  // namespace zb

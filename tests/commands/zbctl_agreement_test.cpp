@@ -1,0 +1,200 @@
+// zbctl frame and zbctl report give what the console sends and reports for the same answers.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "commands/catalogue.h"
+#include "tests/commands/bench.h"
+
+namespace zb {
+namespace {
+
+using test::Bench;
+using test::Hex;
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> out;  // stdout lines
+    std::string err;
+};
+
+std::string Quoted(const std::string& arg) {
+    std::string quoted = "'";
+    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs zbctl with the arguments under the given locale.
+Outcome Zbctl(const std::vector<std::string>& args, const std::string& locale = "C") {
+    // one file per process: ctest runs the tests of this program side by side
+    const std::string errFile =
+        ::testing::TempDir() + "zbctl_agreement_err_" + std::to_string(getpid()) + ".txt";
+    std::string command = "LC_ALL=" + locale + " " + Quoted(ZBCTL_PATH);
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    command += " 2>" + Quoted(errFile);
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int raw = pclose(pipe);
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) outcome.out.push_back(line);
+    std::ifstream err(errFile);
+    outcome.err.assign(std::istreambuf_iterator<char>(err), {});
+    std::remove(errFile.c_str());
+    return outcome;
+}
+
+const char* const kAt = "2026-12-11T18:44:25";  // the fake clock's time as well
+
+struct Case {
+    int command;
+    std::vector<std::string> answers;  // field texts for 98
+    int decoder = 1;
+};
+
+// What the console sends and reports for the case (numbers read as the C locale reads them).
+Bench Console(const Case& c, const NumberFormat& numbers = {".", ","}) {
+    Bench b;
+    b.console.numbers = numbers;
+    b.console.state.IdDecoder = std::string(1, static_cast<char>(c.decoder));
+    if (c.command == 98) {
+        const Ctl fields[] = {Ctl::SetUpH_4byte, Ctl::SetUpH_1byte_04, Ctl::SetUpH_1byte_03,
+                              Ctl::SetUpH_1byte_02, Ctl::SetUpH_1byte_01};
+        for (std::size_t i = 0; i < 5; ++i)
+            b.view.texts[fields[i]] = i < c.answers.size() ? c.answers[i] : "0";
+    } else {
+        b.op.answers.assign(c.answers.begin(), c.answers.end());
+    }
+    ComandoClick(b.console, c.command);
+    return b;
+}
+
+std::vector<std::string> Args(const std::string& sub, const Case& c) {
+    std::vector<std::string> args = {
+        sub, "--at", kAt, "--decoder", std::to_string(c.decoder), std::to_string(c.command)};
+    args.insert(args.end(), c.answers.begin(), c.answers.end());
+    return args;
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (int command : CommandIndexes()) {
+        if (command == 23 || command == 98) continue;
+        std::vector<std::string> defaults;
+        for (const PromptSpec& p : CommandPrompts(command)) defaults.push_back(p.defaultAnswer);
+        cases.push_back({command, defaults});
+        cases.push_back({command, defaults, 7});
+    }
+    const std::vector<Case> more = {
+        {4, {""}},
+        {4, {"5100", "0", "65535.9"}},
+        {4, {"1500", "70000", "65535", "200"}},
+        {6, {"0", "251", "abc", "12abc"}},
+        {6, {"2.5"}, 9},
+        {10, {"7", "3", "2"}},
+        {10, {"4294967295", "-1", "65535", "x", "1"}},
+        {13, {"2.5"}},
+        {13, {"255.5", "3.5"}},
+        {16, {"0", "", "2"}},
+        {18, {"1000", "3000", "1", ""}},
+        {19, {""}},
+        {53, {"", "3"}},
+        {53, {"7", "1", ""}},
+        {98, {}},
+        {98, {"305419896"}},
+        {98, {"0", "1", "2", "3", "4"}},
+        {98, {"00", "0", "9"}},
+        {98, {"4294967295", "1"}},
+        {98, {"0", "2.5", "3.5"}, 4},
+        {99, {"50"}},
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+}
+
+TEST(ZbctlAgreementTest, FramesMatchTheConsoleForEveryCommand) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(::testing::PrintToString(Args("frame", c)));
+        Bench console = Console(c);
+        std::vector<std::string> expected;
+        for (const std::string& frame : console.port.written) expected.push_back(Hex(frame));
+        ASSERT_FALSE(expected.empty());
+        Outcome zbctl = Zbctl(Args("frame", c));
+        EXPECT_EQ(zbctl.status, 0) << zbctl.err;
+        EXPECT_EQ(zbctl.out, expected);
+    }
+}
+
+TEST(ZbctlAgreementTest, ReportsMatchTheConsole) {
+    for (const Case& c : Cases()) {
+        if (c.command == 100) continue;
+        SCOPED_TRACE(::testing::PrintToString(Args("report", c)));
+        Bench console = Console(c);
+        Outcome zbctl = Zbctl(Args("report", c));
+        EXPECT_EQ(zbctl.status, 0) << zbctl.err;
+        EXPECT_EQ(zbctl.out, console.view.Lines(Ctl::txtDatiInviati));
+    }
+}
+
+TEST(ZbctlAgreementTest, TheBatchReportsEveryFrame) {
+    // the console's report after each frame: the batch lets events run after frames 1 to 7
+    Bench b;
+    std::vector<std::string> reports;
+    auto keep = [&] {
+        auto lines = b.view.Lines(Ctl::txtDatiInviati);
+        reports.insert(reports.end(), lines.begin(), lines.end());
+    };
+    b.pacer.onEvents = keep;
+    ComandoClick(b.console, 100);
+    keep();
+    Outcome zbctl = Zbctl(Args("report", Case{100, {}}));
+    EXPECT_EQ(zbctl.status, 0);
+    EXPECT_EQ(zbctl.out, reports);
+    EXPECT_EQ(std::count(zbctl.out.begin(), zbctl.out.end(), "CheckSum valore assoluto=(4)"), 1);
+}
+
+TEST(ZbctlAgreementTest, NumbersAreReadInTheEnvironmentsLocale) {
+    for (const Case& c : {Case{13, {"2,5"}}, Case{4, {"1.500", "2,9", "0"}}, Case{98, {"1,5"}},
+                          Case{98, {"0", "2,5"}}}) {
+        SCOPED_TRACE(c.command);
+        Bench console = Console(c, {",", "."});
+        Outcome zbctl = Zbctl(Args("frame", c), "it_IT.UTF-8");
+        ASSERT_EQ(zbctl.out.size(), 1u) << zbctl.err;
+        EXPECT_EQ(zbctl.out[0], Hex(console.port.written[0]));
+    }
+}
+
+TEST(ZbctlAgreementTest, CommandsThatSendNoFrameOrWantMoreAnswersExitWith2) {
+    Outcome dtr = Zbctl({"frame", "23"});
+    EXPECT_EQ(dtr.status, 2);
+    EXPECT_THAT(dtr.err, ::testing::HasSubstr("sends no frame"));
+    EXPECT_TRUE(dtr.out.empty());
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> wanting = {
+        {{"frame", "6"}, "Inserire il nuovo numero del decoder"},
+        {{"frame", "16", "0"}, "Inserire flag se memorizzare"},
+        {{"frame", "4", "70000"}, "Inserire la frequenza"},
+        {{"frame", "53", "7"}, "Inserire impostazione switch"},
+        {{"report", "13", "abc"}, "Inserire il numero delle rindondanze"},
+    };
+    for (const auto& [args, prompt] : wanting) {
+        Outcome o = Zbctl(args);
+        EXPECT_EQ(o.status, 2) << args[1];
+        EXPECT_THAT(o.err, ::testing::HasSubstr(prompt));
+        EXPECT_TRUE(o.out.empty());
+    }
+}
+
+}  // namespace
+}  // namespace zb

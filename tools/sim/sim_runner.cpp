@@ -1,0 +1,123 @@
+#include "tools/sim/sim_runner.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace zb::sim {
+namespace {
+
+constexpr int kTurnMs = 5;
+constexpr std::size_t kReadSize = 4096;
+constexpr std::size_t kPassingsPerTurn = 256;
+constexpr std::size_t kBacklogBytes = 16 * 1024;  // no new passings while this much waits
+
+std::int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+SimRunner::SimRunner(int masterFd, RunnerOptions options)
+    : master_(masterFd),
+      options_(std::move(options)),
+      decoder_(options_.sim),
+      injector_(options_.faults, options_.sim.seed),
+      decoderNumber_(options_.sim.decoder) {}
+
+SimRunner::~SimRunner() {
+    Stop();
+}
+
+void SimRunner::Start() {
+    stop_ = false;
+    thread_ = std::thread([this] { Run(stop_); });
+}
+
+void SimRunner::Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+void SimRunner::Post(std::function<void(SimDecoder&, FaultInjector&)> work) {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    posted_.push_back(std::move(work));
+}
+
+void SimRunner::RunPosted() {
+    std::vector<std::function<void(SimDecoder&, FaultInjector&)>> work;
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        work.swap(posted_);
+    }
+    for (auto& w : work) w(decoder_, injector_);
+}
+
+std::size_t SimRunner::PendingBytes() const {
+    std::size_t total = 0;
+    for (const Chunk& c : pending_) total += c.bytes.size();
+    return total - pendingOffset_;
+}
+
+void SimRunner::Queue(const std::vector<std::string>& messages) {
+    if (messages.empty()) return;
+    for (Chunk& chunk : injector_.Apply(messages)) {
+        // Unsplit output joins the last write waiting, so a flood goes out in large writes.
+        if (!pending_.empty() && pending_.back().pauseAfterMs == 0)
+            pending_.back().bytes += chunk.bytes, pending_.back().pauseAfterMs = chunk.pauseAfterMs;
+        else
+            pending_.push_back(std::move(chunk));
+    }
+    faultsInjected_ = injector_.Injected();
+}
+
+// Returns false when the line is gone.
+bool SimRunner::WritePending(std::int64_t nowMs) {
+    while (!pending_.empty() && nowMs >= writeNotBefore_) {
+        Chunk& chunk = pending_.front();
+        ssize_t n = write(master_, chunk.bytes.data() + pendingOffset_,
+                          chunk.bytes.size() - pendingOffset_);
+        if (n < 0) return errno == EAGAIN || errno == EINTR;
+        bytesWritten_ += static_cast<std::uint64_t>(n);
+        pendingOffset_ += static_cast<std::size_t>(n);
+        if (pendingOffset_ < chunk.bytes.size()) return true;
+        writeNotBefore_ = nowMs + chunk.pauseAfterMs;
+        pending_.erase(pending_.begin());
+        pendingOffset_ = 0;
+    }
+    return true;
+}
+
+void SimRunner::Turn(std::int64_t nowMs) {
+    RunPosted();
+    if (PendingBytes() < kBacklogBytes) {
+        Queue(decoder_.Poll(nowMs, kPassingsPerTurn));
+        if (options_.flood && decoder_.AutoSending())
+            Queue(decoder_.Burst(nowMs, kPassingsPerTurn));
+    }
+    passingsSent_ = decoder_.PassingsSent();
+    decoderNumber_ = decoder_.DecoderNumber();
+}
+
+void SimRunner::Run(const std::atomic<bool>& stop) {
+    const std::int64_t origin = NowMs();
+    char buffer[kReadSize];
+    while (!stop) {
+        bool writing = !pending_.empty() && NowMs() - origin >= writeNotBefore_;
+        pollfd fd{master_, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
+        int ready = poll(&fd, 1, kTurnMs);
+        std::int64_t now = NowMs() - origin;
+        if (ready > 0 && (fd.revents & POLLIN)) {
+            ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n > 0) Queue(decoder_.Receive(std::string_view(buffer, n), now));
+        }
+        if (ready > 0 && (fd.revents & POLLNVAL)) return;
+        Turn(now);
+        if (!WritePending(now)) return;
+    }
+}
+
+}  // namespace zb::sim

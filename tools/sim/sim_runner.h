@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/sim/faults.h"
+#include "tools/sim/sim_decoder.h"
+
+namespace zb::sim {
+
+struct RunnerOptions {
+    SimOptions sim;
+    std::vector<FaultSpec> faults;
+    bool flood = false;  // passings as fast as the line takes them, not at the rate
+};
+
+// Plays the decoder on the master side of a pseudo-terminal: reads what the console writes,
+// answers, and sends passings, with the faults asked for. Runs in the calling thread (Run) or
+// in a thread of its own (Start/Stop).
+class SimRunner {
+  public:
+    SimRunner(int masterFd, RunnerOptions options);
+    ~SimRunner();
+
+    // Runs until `stop` turns true or the line breaks.
+    void Run(const std::atomic<bool>& stop);
+    void Start();
+    void Stop();
+
+    // Runs `work` on the runner's thread before its next turn (the decoder and the injector are
+    // not shared between threads otherwise).
+    void Post(std::function<void(SimDecoder&, FaultInjector&)> work);
+
+    std::uint64_t PassingsSent() const { return passingsSent_; }
+    std::uint64_t BytesWritten() const { return bytesWritten_; }
+    std::uint64_t FaultsInjected() const { return faultsInjected_; }
+    int DecoderNumber() const { return decoderNumber_; }
+
+  private:
+    void Turn(std::int64_t nowMs);
+    void Queue(const std::vector<std::string>& messages);
+    bool WritePending(std::int64_t nowMs);
+    std::size_t PendingBytes() const;
+    void RunPosted();
+
+    int master_;
+    RunnerOptions options_;
+    SimDecoder decoder_;
+    FaultInjector injector_;
+    std::vector<Chunk> pending_;
+    std::size_t pendingOffset_ = 0;    // bytes of pending_.front() already written
+    std::int64_t writeNotBefore_ = 0;  // a split's pause
+    std::mutex postedMutex_;
+    std::vector<std::function<void(SimDecoder&, FaultInjector&)>> posted_;
+    std::atomic<std::uint64_t> passingsSent_{0};
+    std::atomic<std::uint64_t> bytesWritten_{0};
+    std::atomic<std::uint64_t> faultsInjected_{0};
+    std::atomic<int> decoderNumber_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace zb::sim
