@@ -32,6 +32,11 @@ class SimRunner {
     void Start();
     void Stop();
 
+    // After Run: no new passings; writes what waits and gives the reader up to `ms` to take
+    // it all (`unread` tells how much it has not taken yet), so that a stop loses nothing
+    // already counted as sent.
+    void Drain(int ms, const std::function<int()>& unread);
+
     // Runs `work` on the runner's thread before its next turn (the decoder and the injector are
     // not shared between threads otherwise).
     void Post(std::function<void(SimDecoder&, FaultInjector&)> work);
@@ -61,6 +66,7 @@ class SimRunner {
     std::atomic<std::uint64_t> bytesWritten_{0};
     std::atomic<std::uint64_t> faultsInjected_{0};
     std::atomic<int> decoderNumber_;
+    std::int64_t origin_;  // the runner's times count from here
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
