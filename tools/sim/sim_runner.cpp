@@ -43,18 +43,18 @@ void SimRunner::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-void SimRunner::Post(std::function<void(SimDecoder&, FaultInjector&)> work) {
+void SimRunner::Post(Work work) {
     std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.push_back(std::move(work));
 }
 
-void SimRunner::RunPosted() {
-    std::vector<std::function<void(SimDecoder&, FaultInjector&)>> work;
+void SimRunner::RunPosted(std::int64_t nowMs) {
+    std::vector<Work> work;
     {
         std::lock_guard<std::mutex> lock(postedMutex_);
         work.swap(posted_);
     }
-    for (auto& w : work) w(decoder_, injector_);
+    for (Work& w : work) Queue(w(decoder_, injector_, nowMs));
 }
 
 std::size_t SimRunner::PendingBytes() const {
@@ -93,7 +93,7 @@ bool SimRunner::WritePending(std::int64_t nowMs) {
 }
 
 void SimRunner::Turn(std::int64_t nowMs) {
-    RunPosted();
+    RunPosted(nowMs);
     if (PendingBytes() < kBacklogBytes) {
         Queue(decoder_.Poll(nowMs, kPassingsPerTurn));
         if (options_.flood && decoder_.AutoSending())

@@ -4,7 +4,9 @@
 
 namespace zbctl {
 
-LineConsole::LineConsole() { console.port.SetInputLen(0); }
+LineConsole::LineConsole() {
+    console.port.SetInputLen(0);
+}
 
 std::string LineConsole::Open(const std::string& device, const std::string& settings) {
     resolver.Override(1, device);

@@ -12,7 +12,9 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-void RequestStop(int) { stopRequested = true; }
+void RequestStop(int) {
+    stopRequested = true;
+}
 
 constexpr int kWaitMs = 50;
 

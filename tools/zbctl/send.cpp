@@ -130,8 +130,10 @@ int RunSend(const Args& args) {
     } while (std::chrono::steady_clock::now() < deadline);
 
     if (ReceivedUnshown(line.received, expected))
-        std::fprintf(stderr, "zbctl send: the answer (type %d) came but the console does not show "
-                             "that type\n", expected);
+        std::fprintf(stderr,
+                     "zbctl send: the answer (type %d) came but the console does not show "
+                     "that type\n",
+                     expected);
     std::fprintf(stderr, "zbctl send: no answer of type %d within %d ms\n", expected,
                  request.timeoutMs);
     return 3;
