@@ -144,6 +144,7 @@ void QtSerialPort::Pump() {
 }
 
 void QtSerialPort::SetCommPort(int number) {
+    CloseFailedDevice();  // a failure reported but not yet handled
     if (port_->isOpen()) Refuse(port_text::kNumberWhileOpen);
     if (number < 1 || number > kHighestNumber)
         throw PortError(PortLabel(number, "") + ": " + port_text::kBadNumber);
@@ -163,6 +164,7 @@ bool QtSerialPort::ApplySettings(const PortSettings& s) {
 }
 
 void QtSerialPort::SetSettings(const std::string& text) {
+    CloseFailedDevice();  // a failure reported but not yet handled
     std::string why;
     std::optional<PortSettings> parsed = ParseSettings(text, &why);
     if (!parsed) Refuse(why);
@@ -185,6 +187,7 @@ bool QtSerialPort::ApplyHandshaking(int mode) {
 }
 
 void QtSerialPort::SetHandshaking(int mode) {
+    CloseFailedDevice();  // a failure reported but not yet handled
     if (mode < 0 || mode > 3)
         Refuse(std::string(port_text::kFlowRange) + ": " + std::to_string(mode));
     if (mode == 3 && !native::CanFlowBoth()) Refuse(port_text::kFlowBoth);
@@ -227,9 +230,9 @@ void QtSerialPort::OpenDevice() {
 }
 
 void QtSerialPort::SetPortOpen(bool open) {
+    CloseFailedDevice();  // a failure reported but not yet handled
     if (open && port_->isOpen()) Refuse(port_text::kAlreadyOpen);
     // The operator acts on the port: an earlier failure and what it left behind are past.
-    failed_ = false;
     failure_.clear();
     leftover_.clear();
     if (open)
@@ -278,6 +281,7 @@ int QtSerialPort::OutBufferCount() {
 }
 
 void QtSerialPort::SetDTREnable(bool high) {
+    CloseFailedDevice();  // a failure reported but not yet handled
     if (port_->isOpen() && !port_->setDataTerminalReady(high)) {
         port_->clearError();
         Refuse(port_text::kDtr);
