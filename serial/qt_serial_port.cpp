@@ -1,6 +1,8 @@
 #include "serial/qt_serial_port.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
+#include <QThread>
 #include <algorithm>
 
 #include "serial/native_port.h"
@@ -13,6 +15,9 @@ namespace {
 constexpr qint64 kCountLimit = 65535;
 // Read rounds per poll: each takes one chunk of QSerialPort's buffer size.
 constexpr int kReadRounds = 64;
+// Opening a port that is busy: attempts, and the pause between them.
+constexpr int kOpenAttempts = 4;
+constexpr unsigned long kOpenRetryMs = 25;
 
 struct ParityLetter {
     char letter;
@@ -49,6 +54,11 @@ bool MeansDeviceGone(QSerialPort::SerialPortError error) {
 }
 
 std::string OpenFailureText(const QSerialPort& port, const std::string& device) {
+    // QSerialPort takes its lock before it looks at the device, so a missing device can come
+    // back as a lock failure.
+#ifndef Q_OS_WIN
+    if (!QFileInfo::exists(QString::fromStdString(device))) return port_text::kNotFound;
+#endif
     switch (port.error()) {
         case QSerialPort::DeviceNotFoundError:
             return port_text::kNotFound;
@@ -144,6 +154,7 @@ void QtSerialPort::Pump() {
 }
 
 void QtSerialPort::SetCommPort(int number) {
+    CloseFailedDevice();  // a failure reported but not yet handled
     if (port_->isOpen()) Refuse(port_text::kNumberWhileOpen);
     if (number < 1 || number > kHighestNumber)
         throw PortError(PortLabel(number, "") + ": " + port_text::kBadNumber);
@@ -163,6 +174,7 @@ bool QtSerialPort::ApplySettings(const PortSettings& s) {
 }
 
 void QtSerialPort::SetSettings(const std::string& text) {
+    CloseFailedDevice();  // a failure reported but not yet handled
     std::string why;
     std::optional<PortSettings> parsed = ParseSettings(text, &why);
     if (!parsed) Refuse(why);
@@ -185,6 +197,7 @@ bool QtSerialPort::ApplyHandshaking(int mode) {
 }
 
 void QtSerialPort::SetHandshaking(int mode) {
+    CloseFailedDevice();  // a failure reported but not yet handled
     if (mode < 0 || mode > 3)
         Refuse(std::string(port_text::kFlowRange) + ": " + std::to_string(mode));
     if (mode == 3 && !native::CanFlowBoth()) Refuse(port_text::kFlowBoth);
@@ -200,13 +213,25 @@ void QtSerialPort::SetInputLen(int length) {
     inputLen_ = length;
 }
 
+// A port another program holds only for a moment (a modem manager probing a new adapter, a
+// lock being taken) is tried again a few times before it counts as in use.
+bool QtSerialPort::OpenWithRetries() {
+    for (int attempt = 1;; ++attempt) {
+        if (port_->open(QIODevice::ReadWrite)) return true;
+        if (port_->error() != QSerialPort::PermissionError || attempt == kOpenAttempts)
+            return false;
+        port_->clearError();
+        QThread::msleep(kOpenRetryMs);
+    }
+}
+
 void QtSerialPort::OpenDevice() {
     const std::string device = resolver_.DeviceFor(commPort_);
     if (device.empty()) Refuse(port_text::kNoDevice);
     port_->setPortName(QString::fromStdString(device));
     ApplySettings(settings_);
     port_->setFlowControl(FlowOf(handshaking_));
-    if (!port_->open(QIODevice::ReadWrite)) {
+    if (!OpenWithRetries()) {
         const std::string why = OpenFailureText(*port_, device);
         port_->clearError();
         throw PortError(PortLabel(commPort_, device) + ": " + why);
@@ -227,9 +252,9 @@ void QtSerialPort::OpenDevice() {
 }
 
 void QtSerialPort::SetPortOpen(bool open) {
+    CloseFailedDevice();  // a failure reported but not yet handled
     if (open && port_->isOpen()) Refuse(port_text::kAlreadyOpen);
     // The operator acts on the port: an earlier failure and what it left behind are past.
-    failed_ = false;
     failure_.clear();
     leftover_.clear();
     if (open)
@@ -278,6 +303,7 @@ int QtSerialPort::OutBufferCount() {
 }
 
 void QtSerialPort::SetDTREnable(bool high) {
+    CloseFailedDevice();  // a failure reported but not yet handled
     if (port_->isOpen() && !port_->setDataTerminalReady(high)) {
         port_->clearError();
         Refuse(port_text::kDtr);

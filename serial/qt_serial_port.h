@@ -59,6 +59,7 @@ class QtSerialPort : public SerialPort {
     void CloseFailedDevice();
     bool ApplySettings(const PortSettings& settings);
     bool ApplyHandshaking(int mode);
+    bool OpenWithRetries();
     void OpenDevice();
 
     PortResolver& resolver_;
