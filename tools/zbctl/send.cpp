@@ -3,6 +3,8 @@
 // Exit status: 0 an answer, 1 an error report (type 255), 3 no answer in time, 2 wrong usage,
 // 4 the device could not be opened or went away.
 
+#include <QLocale>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,13 @@ namespace {
 
 constexpr int kWaitMs = 20;
 constexpr int kDeviceFailed = 4;
+constexpr int kHardwareSetupIndex = 98;
+
+// Command 98 takes its bytes from the set-up fields: their texts come from the command line,
+// in this order, "0" for those left out.
+constexpr std::array<zb::Ctl, 5> kSetupFields = {zb::Ctl::SetUpH_4byte, zb::Ctl::SetUpH_1byte_04,
+                                                 zb::Ctl::SetUpH_1byte_03, zb::Ctl::SetUpH_1byte_02,
+                                                 zb::Ctl::SetUpH_1byte_01};
 
 struct SendRequest {
     std::string device;
@@ -99,6 +108,14 @@ int RunSend(const Args& args) {
         return kDeviceFailed;
     }
     line.op.answers.assign(request.answers.begin(), request.answers.end());
+    const QLocale locale = QLocale::system();
+    line.console.numbers = {locale.decimalPoint().toStdString(),
+                            locale.groupSeparator().toStdString()};
+    if (request.command == kHardwareSetupIndex) {
+        for (std::size_t i = 0; i < kSetupFields.size(); ++i)
+            line.view.texts[kSetupFields[i]] = i < request.answers.size() ? request.answers[i] : "0";
+        line.op.answers.clear();
+    }
     line.console.state.IdDecoder = std::string(1, static_cast<char>(request.decoder));
     try {
         zb::ComandoClick(line.console, request.command);
