@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +65,16 @@ void MainWindow::ComandoClick(int index) {
 }
 
 void MainWindow::MnuOpenClick() {
+    // The entry toggled its own check mark on the click; the port decides what it shows.
+    mnuOpen_->setChecked(console_.port.PortOpen());
     zb::MnuOpenClick(console_);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing ends the program: a running automatic test stops at the end of its cycle instead
+    // of going on behind a window that is gone.
+    console_.state.StopCiclo = true;
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::MnuPropertiesClick() {

@@ -58,6 +58,18 @@ TEST_F(WindowBehaviourTest, ADeviceGoneWhileOpenIsToldOnceAtTheNextTick) {
     EXPECT_EQ(VisibleButtons(), 0);
 }
 
+TEST_F(WindowBehaviourTest, ClosingTheWindowDuringATestRunEndsTheRunAtTheEndOfItsCycle) {
+    OpenEntry()->trigger();
+    window->show();
+    window->SetText(Ctl::Cicli, "50");
+    pacer.onEvents = [this] {
+        if (port.written.size() == 1) window->close();
+    };
+    Find<QPushButton>("Command1")->click();
+    EXPECT_EQ(port.written.size(), 4u);
+    EXPECT_THAT(window->Text(Ctl::txt_TA_Inviati), ::testing::EndsWith("FINE"));
+}
+
 TEST_F(WindowBehaviourTest, ACommandButtonSendsItsFrame) {
     OpenEntry()->trigger();
     Find<QPushButton>("Comando_1")->click();
