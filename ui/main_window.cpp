@@ -30,6 +30,8 @@ QString Q(const std::string& text) {
 std::string S(const QString& text) {
     return text.toStdString();
 }
+// The property where a label keeps its text as the handlers wrote it, with CR LF.
+constexpr const char* kLabelText = "crlfText";
 
 }  // namespace
 
@@ -40,6 +42,7 @@ MainWindow::MainWindow(WindowParts parts, QWidget* parent)
     setWindowIcon(AppIcon());
     setFont(DialogFont());
     BuildWindow();
+    for (const auto& [control, label] : labels_) label->setProperty(kLabelText, label->text());
     timer1_ = new QTimer(this);
     NameControl(timer1_, "Timer1");
     timer1_->setInterval(100);
@@ -105,7 +108,8 @@ SetupField* MainWindow::InvalidSetupField() const {
 std::string MainWindow::Text(Ctl control) {
     if (auto area = areas_.find(control); area != areas_.end()) return S(area->second->CrLfText());
     if (auto field = fields_.find(control); field != fields_.end()) return S(field->second->text());
-    if (auto label = labels_.find(control); label != labels_.end()) return S(label->second->text());
+    if (auto label = labels_.find(control); label != labels_.end())
+        return S(label->second->property(kLabelText).toString());
     if (control == Ctl::WindowCaption) return S(windowTitle());
     return {};
 }
@@ -116,7 +120,9 @@ void MainWindow::SetText(Ctl control, const std::string& text) {
     } else if (auto field = fields_.find(control); field != fields_.end()) {
         field->second->setText(Q(text));
     } else if (auto label = labels_.find(control); label != labels_.end()) {
-        label->second->setText(Q(text));
+        // The label keeps the text as written and shows its CR LF as line breaks.
+        label->second->setProperty(kLabelText, Q(text));
+        label->second->setText(Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     } else if (control == Ctl::WindowCaption) {
         setWindowTitle(Q(text));
     }

@@ -79,6 +79,17 @@ TEST_F(WindowBehaviourTest, ACommandButtonSendsItsFrame) {
     EXPECT_THAT(window->Text(Ctl::txtDatiInviati), ::testing::HasSubstr("StartMessage=(0) "));
 }
 
+TEST_F(WindowBehaviourTest, TheSetUpBatchListsItsStepsInMessaggiLineByLine) {
+    EXPECT_EQ(window->Text(Ctl::Messaggi), "Messaggi");
+    OpenEntry()->trigger();
+    Find<QPushButton>("Comando_100")->click();
+    EXPECT_EQ(port.written.size(), 8u);
+    EXPECT_THAT(window->Text(Ctl::Messaggi), ::testing::StartsWith("Messaggi inviati\r\n\r\n"));
+    const QString shown = Find<QLabel>("Messaggi")->text();
+    EXPECT_FALSE(shown.contains('\r'));
+    EXPECT_EQ(shown.count('\n'), 10);
+}
+
 TEST_F(WindowBehaviourTest, ClearButtonsEmptyTheirAreasAndTheRawView) {
     auto fill = [this] {
         for (Ctl area :
