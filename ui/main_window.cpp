@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@ QString Q(const std::string& text) {
 std::string S(const QString& text) {
     return text.toStdString();
 }
+// The property where a label keeps its text as the handlers wrote it, with CR LF.
+constexpr const char* kLabelText = "crlfText";
 
 }  // namespace
 
@@ -39,6 +42,7 @@ MainWindow::MainWindow(WindowParts parts, QWidget* parent)
     setWindowIcon(AppIcon());
     setFont(DialogFont());
     BuildWindow();
+    for (const auto& [control, label] : labels_) label->setProperty(kLabelText, label->text());
     timer1_ = new QTimer(this);
     NameControl(timer1_, "Timer1");
     timer1_->setInterval(100);
@@ -64,7 +68,16 @@ void MainWindow::ComandoClick(int index) {
 }
 
 void MainWindow::MnuOpenClick() {
+    // The entry toggled its own check mark on the click; the port decides what it shows.
+    mnuOpen_->setChecked(console_.port.PortOpen());
     zb::MnuOpenClick(console_);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing ends the program: a running automatic test stops at the end of its cycle instead
+    // of going on behind a window that is gone.
+    console_.state.StopCiclo = true;
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::MnuPropertiesClick() {
@@ -79,7 +92,7 @@ void MainWindow::MnuAboutClick() {
 
 void MainWindow::Timer1Timer() {
     if (parts_.tick) parts_.tick(console_);
-    FollowPortFailure(console_, console_.port.TakeFailure());
+    FollowPort(console_, mnuOpen_->isChecked(), console_.port.TakeFailure());
 }
 
 bool MainWindow::ValidateField(Ctl field) {
@@ -95,7 +108,8 @@ SetupField* MainWindow::InvalidSetupField() const {
 std::string MainWindow::Text(Ctl control) {
     if (auto area = areas_.find(control); area != areas_.end()) return S(area->second->CrLfText());
     if (auto field = fields_.find(control); field != fields_.end()) return S(field->second->text());
-    if (auto label = labels_.find(control); label != labels_.end()) return S(label->second->text());
+    if (auto label = labels_.find(control); label != labels_.end())
+        return S(label->second->property(kLabelText).toString());
     if (control == Ctl::WindowCaption) return S(windowTitle());
     return {};
 }
@@ -106,7 +120,9 @@ void MainWindow::SetText(Ctl control, const std::string& text) {
     } else if (auto field = fields_.find(control); field != fields_.end()) {
         field->second->setText(Q(text));
     } else if (auto label = labels_.find(control); label != labels_.end()) {
-        label->second->setText(Q(text));
+        // The label keeps the text as written and shows its CR LF as line breaks.
+        label->second->setProperty(kLabelText, Q(text));
+        label->second->setText(Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     } else if (control == Ctl::WindowCaption) {
         setWindowTitle(Q(text));
     }
