@@ -30,6 +30,7 @@ QString Q(const std::string& text) {
 std::string S(const QString& text) {
     return text.toStdString();
 }
+constexpr int kSetupCommand = 98;
 // The property where a label keeps its text as the handlers wrote it, with CR LF.
 constexpr const char* kLabelText = "crlfText";
 
@@ -58,9 +59,10 @@ void MainWindow::Load() {
 }
 
 void MainWindow::ComandoClick(int index) {
-    // The click moved the focus away from a set-up field whose text is refused: the focus goes
-    // back to it and no frame is built.
-    if (SetupField* invalid = InvalidSetupField()) {
+    // The click on the set-up tab's button moved the focus away from a set-up field whose text
+    // is refused: the focus goes back to it and no frame is built. Other commands do not read
+    // the fields and go out as usual.
+    if (SetupField* invalid = index == kSetupCommand ? InvalidSetupField() : nullptr) {
         invalid->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -188,6 +188,11 @@ TEST_F(WindowBehaviourTest, AnInvalidSetUpFieldTurnsRedKeepsTheFocusAndBlocksThe
     EXPECT_TRUE(field->hasFocus());
     Find<QPushButton>("Comando_98")->click();
     EXPECT_TRUE(port.written.empty());
+    EXPECT_TRUE(field->hasFocus());
+    Find<QPushButton>("Comando_1")->click();  // a command that does not read the fields
+    EXPECT_EQ(port.written.size(), 1u);
+    port.written.clear();
+    field->setFocus(Qt::OtherFocusReason);
 
     field->setText("255");
     QTest::keyClick(field, Qt::Key_Tab);
