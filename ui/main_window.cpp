@@ -79,7 +79,7 @@ void MainWindow::MnuAboutClick() {
 
 void MainWindow::Timer1Timer() {
     if (parts_.tick) parts_.tick(console_);
-    FollowPortFailure(console_, console_.port.TakeFailure());
+    FollowPort(console_, mnuOpen_->isChecked(), console_.port.TakeFailure());
 }
 
 bool MainWindow::ValidateField(Ctl field) {

@@ -58,18 +58,33 @@ TEST_F(PortMenuTest, RefusedClosingFollowsThePortThatStaysOpen) {
 TEST_F(PortMenuTest, DeviceGoneIsToldOnceAndTheWindowFollowsTheClosedPort) {
     MnuOpenClick(console);
     port.Vanish("porta COM1: il dispositivo è stato scollegato");
-    EXPECT_TRUE(FollowPortFailure(console, port.TakeFailure()));
+    EXPECT_TRUE(FollowPort(console, view.openChecked, port.TakeFailure()));
     EXPECT_FALSE(view.openChecked);
     EXPECT_FALSE(view.buttonsVisible);
     // later ticks find nothing more to tell
-    EXPECT_FALSE(FollowPortFailure(console, port.TakeFailure()));
-    EXPECT_FALSE(FollowPortFailure(console, port.TakeFailure()));
+    EXPECT_FALSE(FollowPort(console, view.openChecked, port.TakeFailure()));
+    EXPECT_FALSE(FollowPort(console, view.openChecked, port.TakeFailure()));
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text, "porta COM1: il dispositivo è stato scollegato");
     EXPECT_EQ(op.messages[0].icon, Operator::Icon::Warning);
     // the operator can open it again once the device is back
     MnuOpenClick(console);
     EXPECT_TRUE(view.openChecked);
+}
+
+TEST_F(PortMenuTest, APortClosedWhoseFailureASenderAlreadyToldIsFollowedSilently) {
+    MnuOpenClick(console);
+    port.Vanish("porta COM1: il dispositivo è stato scollegato");
+    port.TakeFailure();  // the sender's write took it and warned
+    EXPECT_TRUE(FollowPort(console, view.openChecked, port.TakeFailure()));
+    EXPECT_FALSE(view.openChecked);
+    EXPECT_FALSE(view.buttonsVisible);
+    EXPECT_TRUE(op.messages.empty());
+    // an open port, or a closed one shown closed, is left alone
+    EXPECT_FALSE(FollowPort(console, false, ""));
+    MnuOpenClick(console);
+    EXPECT_FALSE(FollowPort(console, true, ""));
+    EXPECT_TRUE(view.buttonsVisible);
 }
 
 }  // namespace

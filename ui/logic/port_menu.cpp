@@ -21,12 +21,13 @@ void MnuOpenClick(Console& c) {
     }
 }
 
-bool FollowPortFailure(Console& c, const std::string& failure) {
-    if (failure.empty()) return false;
+bool FollowPort(Console& c, bool shownOpen, const std::string& failure) {
     const bool open = c.port.PortOpen();
+    if (failure.empty() && (open || !shownOpen)) return false;
+    // The window follows the port first: ticks go on behind the message box.
     c.view.SetOpenChecked(open);
     c.view.SetCommandButtonsVisible(open);
-    c.op.MessageBox(failure, kAppTitle, Operator::Icon::Warning);
+    if (!failure.empty()) c.op.MessageBox(failure, kAppTitle, Operator::Icon::Warning);
     return true;
 }
 

@@ -11,9 +11,10 @@ namespace zb {
 // port reports, and DTR is left low either way.
 void MnuOpenClick(Console& console);
 
-// After the port reported a failure of its own (`failure`, e.g. the device was pulled out while
-// open): shows it once in the warning box, and the check mark and buttons follow the port.
-// Does nothing for the empty text. Returns whether a failure was shown.
-bool FollowPortFailure(Console& console, const std::string& failure);
+// After each tick: the check mark and buttons follow a port that closed by itself (a device
+// pulled out while open). `shownOpen` is what the check mark shows; `failure` is the port's own
+// text for what happened ("" when it has none, or when a sender already told it), shown once in
+// the warning box. Returns whether anything changed.
+bool FollowPort(Console& console, bool shownOpen, const std::string& failure);
 
 }  // namespace zb
