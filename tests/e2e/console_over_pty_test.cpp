@@ -200,7 +200,7 @@ TEST_F(ConsoleOverPty, TheDeviceVanishingClosesThePortAndTheConsoleGoesOn) {
     // What the window's Timer1 does on every tick.
     auto windowTick = [&] {
         Timer1Tick(console_);
-        FollowPortFailure(console_, port_.TakeFailure());
+        FollowPort(console_, view_.openChecked, port_.TakeFailure());
     };
     for (int i = 0; i < 30; ++i, pacer_.Idle(10)) windowTick();
     EXPECT_FALSE(port_.PortOpen());
