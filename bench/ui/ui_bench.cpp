@@ -13,7 +13,9 @@
 
 #include "receiver/tick.h"
 #include "seams/fakes.h"
+#include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
+#include "serial/qt_serial_port.h"
 #include "ui/main_window.h"
 #include "ui/multi_row_tabs.h"
 
@@ -48,11 +50,12 @@ double ProcessorSeconds() {
 }
 
 struct Console {
-    zb::FakeSerialPort port;  // closed: nothing arrives
+    zb::MemorySettingsStore store;
+    zb::PortResolver resolver{store};
+    zb::QtSerialPort port{resolver};  // closed: nothing arrives
     zb::ScriptedOperator op;
     zb::QtClock clock;
     zb::RecordingPacer pacer;
-    zb::MemorySettingsStore store;
 };
 
 void AddLines(zb::MainWindow& window, long from, long count) {
