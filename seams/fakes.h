@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/port_settings.h"
@@ -41,6 +42,12 @@ public:
 
     // Bytes the device sends; they wait until read (and are invisible while closed).
     void Feed(const std::string& bytes) { received += bytes; }
+    // The device goes away while open: the port closes itself and keeps `text` for TakeFailure.
+    void Vanish(const std::string& text) {
+        open_ = false;
+        lostFailure_ = text;
+    }
+    std::string TakeFailure() override { return std::exchange(lostFailure_, {}); }
 
     // Knobs for failure paths: a non-empty text makes the matching write fail with it.
     std::string openFailure;        // opening fails
@@ -68,6 +75,7 @@ private:
     bool open_ = false;
     int handshaking_ = 0;
     int outReads_ = 0;
+    std::string lostFailure_;
 };
 
 // Thrown when a prompt asks again after the scripted answers have run out: the script cannot

@@ -48,6 +48,11 @@ public:
     virtual int OutBufferCount() = 0;
 
     virtual void SetDTREnable(bool high) = 0;
+
+    // The text of a failure that closed the port by itself (the device went away) since the
+    // last call, handed out once; "" when there was none. The window polls it to tell the
+    // operator once and to follow the closed port.
+    virtual std::string TakeFailure() { return {}; }
 };
 
 }  // namespace zb

@@ -39,7 +39,9 @@ struct AnswerCase {
     std::size_t length;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << "command " << c.command; }
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << "command " << c.command;
+}
 
 class EveryCommand : public testing::TestWithParam<AnswerCase> {};
 
@@ -79,7 +81,9 @@ struct RefusalCase {
     int parameter;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Refusals : public testing::TestWithParam<RefusalCase> {};
 

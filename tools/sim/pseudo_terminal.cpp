@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -46,6 +47,12 @@ void PseudoTerminal::Link(const std::string& link) {
     }
     if (symlink(path_.c_str(), link.c_str()) != 0) throw SystemError("cannot link " + link);
     link_ = link;
+}
+
+int PseudoTerminal::Unread() const {
+    int waiting = 0;
+    if (slave_ < 0 || ioctl(slave_, FIONREAD, &waiting) != 0) return 0;
+    return waiting;
 }
 
 void PseudoTerminal::Close() {

@@ -22,6 +22,9 @@ class PseudoTerminal {
     // removed again by Close(). Throws std::runtime_error with the reason when it cannot.
     void Link(const std::string& link);
 
+    // Bytes written to the line that the program on the device has not read yet.
+    int Unread() const;
+
     // The device vanishes: both ends closed, the link removed. Safe to call twice.
     void Close();
 

@@ -26,7 +26,8 @@ SimRunner::SimRunner(int masterFd, RunnerOptions options)
       options_(std::move(options)),
       decoder_(options_.sim),
       injector_(options_.faults, options_.sim.seed),
-      decoderNumber_(options_.sim.decoder) {}
+      decoderNumber_(options_.sim.decoder),
+      origin_(NowMs()) {}
 
 SimRunner::~SimRunner() {
     Stop();
@@ -42,18 +43,18 @@ void SimRunner::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-void SimRunner::Post(std::function<void(SimDecoder&, FaultInjector&)> work) {
+void SimRunner::Post(Work work) {
     std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.push_back(std::move(work));
 }
 
-void SimRunner::RunPosted() {
-    std::vector<std::function<void(SimDecoder&, FaultInjector&)>> work;
+void SimRunner::RunPosted(std::int64_t nowMs) {
+    std::vector<Work> work;
     {
         std::lock_guard<std::mutex> lock(postedMutex_);
         work.swap(posted_);
     }
-    for (auto& w : work) w(decoder_, injector_);
+    for (Work& w : work) Queue(w(decoder_, injector_, nowMs));
 }
 
 std::size_t SimRunner::PendingBytes() const {
@@ -92,7 +93,7 @@ bool SimRunner::WritePending(std::int64_t nowMs) {
 }
 
 void SimRunner::Turn(std::int64_t nowMs) {
-    RunPosted();
+    RunPosted(nowMs);
     if (PendingBytes() < kBacklogBytes) {
         Queue(decoder_.Poll(nowMs, kPassingsPerTurn));
         if (options_.flood && decoder_.AutoSending())
@@ -102,8 +103,19 @@ void SimRunner::Turn(std::int64_t nowMs) {
     decoderNumber_ = decoder_.DecoderNumber();
 }
 
+void SimRunner::Drain(int ms, const std::function<int()>& unread) {
+    const std::int64_t until = NowMs() - origin_ + ms;
+    std::int64_t now = NowMs() - origin_;
+    while (now < until && (!pending_.empty() || unread() > 0)) {
+        if (!WritePending(now)) return;
+        pollfd fd{master_, POLLOUT, 0};
+        poll(&fd, 1, kTurnMs);
+        now = NowMs() - origin_;
+    }
+}
+
 void SimRunner::Run(const std::atomic<bool>& stop) {
-    const std::int64_t origin = NowMs();
+    const std::int64_t origin = origin_;
     char buffer[kReadSize];
     while (!stop) {
         bool writing = !pending_.empty() && NowMs() - origin >= writeNotBefore_;

@@ -32,9 +32,17 @@ class SimRunner {
     void Start();
     void Stop();
 
+    // After Run: no new passings; writes what waits and gives the reader up to `ms` to take
+    // it all (`unread` tells how much it has not taken yet), so that a stop loses nothing
+    // already counted as sent.
+    void Drain(int ms, const std::function<int()>& unread);
+
     // Runs `work` on the runner's thread before its next turn (the decoder and the injector are
-    // not shared between threads otherwise).
-    void Post(std::function<void(SimDecoder&, FaultInjector&)> work);
+    // not shared between threads otherwise), with the runner's time; the messages it returns
+    // are sent.
+    using Work =
+        std::function<std::vector<std::string>(SimDecoder&, FaultInjector&, std::int64_t nowMs)>;
+    void Post(Work work);
 
     std::uint64_t PassingsSent() const { return passingsSent_; }
     std::uint64_t BytesWritten() const { return bytesWritten_; }
@@ -46,7 +54,7 @@ class SimRunner {
     void Queue(const std::vector<std::string>& messages);
     bool WritePending(std::int64_t nowMs);
     std::size_t PendingBytes() const;
-    void RunPosted();
+    void RunPosted(std::int64_t nowMs);
 
     int master_;
     RunnerOptions options_;
@@ -56,11 +64,12 @@ class SimRunner {
     std::size_t pendingOffset_ = 0;    // bytes of pending_.front() already written
     std::int64_t writeNotBefore_ = 0;  // a split's pause
     std::mutex postedMutex_;
-    std::vector<std::function<void(SimDecoder&, FaultInjector&)>> posted_;
+    std::vector<Work> posted_;
     std::atomic<std::uint64_t> passingsSent_{0};
     std::atomic<std::uint64_t> bytesWritten_{0};
     std::atomic<std::uint64_t> faultsInjected_{0};
     std::atomic<int> decoderNumber_;
+    std::int64_t origin_;  // the runner's times count from here
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -16,6 +16,7 @@
 namespace {
 
 std::atomic<bool> stopRequested{false};
+constexpr int kDrainMs = 1000;
 
 void RequestStop(int) {
     stopRequested = true;
@@ -124,6 +125,7 @@ int RunSim(const Args& args) {
 
         zb::sim::SimRunner runner(line.Master(), request.runner);
         runner.Run(stopRequested);
+        runner.Drain(kDrainMs, [&line] { return line.Unread(); });
         line.Close();
         std::fprintf(
             stderr,

@@ -1,0 +1,101 @@
+// Zb Test: the operator's console for the timing decoder on a serial line.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "receiver/receive_log.h"
+#include "receiver/tick.h"
+#include "serial/port_resolver.h"
+#include "serial/qt_platform.h"
+#include "serial/qt_serial_port.h"
+#include "ui/app_icon.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// "N=PATH": port number N stands for the device PATH for this run.
+std::optional<std::pair<int, std::string>> PortMapping(const QString& text) {
+    const qsizetype equals = text.indexOf('=');
+    if (equals <= 0 || equals == text.size() - 1) return std::nullopt;
+    bool ok = false;
+    const int number = text.left(equals).toInt(&ok);
+    if (!ok || number < 1 || number > zb::QtSerialPort::kHighestNumber) return std::nullopt;
+    return std::make_pair(number, text.mid(equals + 1).toStdString());
+}
+
+// The system's words for true and false, shown in the status bar.
+std::pair<std::string, std::string> BooleanWords(const QLocale& locale) {
+    if (locale.language() == QLocale::Italian) return {"Vero", "Falso"};
+    return {"True", "False"};
+}
+
+void CentreOnScreen(QWidget& window) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    window.move(area.x() + (area.width() - window.width()) / 2,
+                area.y() + (area.height() - window.height()) / 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Zb Test");
+    QApplication::setWindowIcon(zb::AppIcon());
+
+    QCommandLineParser options;
+    options.setApplicationDescription("Zb Test, console di prova del decoder");
+    options.addHelpOption();
+    const QCommandLineOption mapPort(
+        "map-port", "Porta N sul dispositivo PATH, solo per questa esecuzione (ripetibile).",
+        "N=PATH");
+    options.addOption(mapPort);
+    options.process(app);
+
+    zb::QtSettingsStore store;
+    zb::PortResolver resolver(store);
+    for (const QString& text : options.values(mapPort)) {
+        auto mapping = PortMapping(text);
+        if (!mapping) {
+            std::fprintf(stderr, "zb_test: --map-port %s: atteso N=PATH, N da 1 a %d\n",
+                         text.toLocal8Bit().constData(), zb::QtSerialPort::kHighestNumber);
+            return 2;
+        }
+        resolver.Override(mapping->first, mapping->second);
+    }
+
+    zb::QtSerialPort port(resolver);
+    zb::QtClock clock;
+    zb::QtPacer pacer;
+    zb::WindowParts parts{port,
+                          clock,
+                          pacer,
+                          store,
+                          zb::Timer1Tick,
+                          [&resolver] {
+                              std::vector<std::string> devices;
+                              for (const auto& entry : resolver.List(50))
+                                  devices.push_back(entry.device);
+                              return devices;
+                          },
+                          nullptr};
+    zb::MainWindow window(parts);
+
+    zb::Console& console = window.console();
+    const QLocale locale = QLocale::system();
+    console.numbers.decimal = locale.decimalPoint().toStdString();
+    console.numbers.group = locale.groupSeparator().toStdString();
+    std::tie(console.trueWord, console.falseWord) = BooleanWords(locale);
+    console.logPath = zb::LogPathIn(QCoreApplication::applicationDirPath().toStdString());
+
+    window.Load();
+    CentreOnScreen(window);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+// The console's own port, tick and handlers on one side of a pseudo-terminal, the simulated
+// decoder on the other, in a thread of its own.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "receiver/tick.h"
+#include "seams/console.h"
+#include "seams/fakes.h"
+#include "serial/port_resolver.h"
+#include "serial/qt_platform.h"
+#include "serial/qt_serial_port.h"
+#include "tools/sim/pseudo_terminal.h"
+#include "tools/sim/sim_runner.h"
+
+namespace zb::e2e {
+
+inline sim::RunnerOptions QuietDecoder() {
+    sim::RunnerOptions options;
+    options.sim.seed = 11;
+    options.sim.rate = 0;
+    return options;
+}
+
+class ConsoleOverPty : public testing::Test {
+  protected:
+    void StartSim(sim::RunnerOptions options = QuietDecoder()) {
+        sim_ = std::make_unique<sim::SimRunner>(line_.Master(), std::move(options));
+        sim_->Start();
+    }
+    void TearDown() override {
+        if (sim_) sim_->Stop();
+    }
+
+    // Points Com1 at the pseudo-terminal for this run and opens it, as the menu would.
+    void OpenPort() {
+        ASSERT_TRUE(dir_.isValid());
+        console_.logPath = dir_.filePath("Zb_Test_Log.txt").toStdString();
+        resolver_.Override(1, line_.Path());
+        port_.SetCommPort(1);
+        port_.SetInputLen(0);
+        port_.SetPortOpen(true);
+        console_.state.IdDecoder = std::string(1, '\1');
+    }
+
+    // Runs the 100 ms tick, back to back while pieces wait and a little apart otherwise, until
+    // `done` holds or the time is up.
+    bool TickUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            Timer1Tick(console_);
+            if (done()) return true;
+            if (console_.state.BufferRx.find("\r\n") == std::string::npos) pacer_.Idle(5);
+        }
+        return false;
+    }
+
+    void TickFor(int ms) {
+        TickUntil([] { return false; }, ms);
+    }
+
+    // The journal, oldest line first.
+    std::vector<std::string> Journal() {
+        auto lines = view_.Lines(Ctl::txtDatiRicevuti);
+        return {lines.rbegin(), lines.rend()};
+    }
+
+    // Decoded lines of a message type ("Cmd=(132)").
+    std::vector<std::string> Decoded(int type) {
+        std::vector<std::string> found;
+        std::string key = "Cmd=(" + std::to_string(type) + ")";
+        for (const std::string& line : Journal())
+            if (line.find(key) != std::string::npos && line.find(" : Recv : ") != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+
+    bool HasDecoded(int type) { return !Decoded(type).empty(); }
+
+    // The receive log's lines (CR LF ends).
+    std::vector<std::string> LogLines();
+
+    sim::PseudoTerminal line_;
+    std::unique_ptr<sim::SimRunner> sim_;
+    MemorySettingsStore store_;
+    PortResolver resolver_{store_};
+    QtSerialPort port_{resolver_};
+    ScriptedOperator op_;
+    QtClock clock_;
+    QtPacer pacer_;
+    MemoryView view_;
+    Console console_{port_, op_, clock_, pacer_, view_};
+    QTemporaryDir dir_;
+};
+
+// Progressive numbers of the decoded passing lines, oldest first ("Prg=(" and "Progr=(").
+std::vector<long> Progressives(const std::vector<std::string>& journal);
+
+}  // namespace zb::e2e

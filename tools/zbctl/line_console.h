@@ -1,0 +1,51 @@
+#pragma once
+
+// The console's own port and receive path on a named serial device, for zbctl monitor and send:
+// the device is reached through port number 1 pointed at it for this run only (nothing is
+// stored), and every journal line is handed over as soon as it is written.
+
+#include <functional>
+#include <string>
+
+#include "seams/console.h"
+#include "seams/fakes.h"
+#include "serial/port_resolver.h"
+#include "serial/qt_platform.h"
+#include "serial/qt_serial_port.h"
+
+namespace zbctl {
+
+// Hands each journal line over instead of piling the journal up (it is never cut).
+class JournalStream : public zb::MemoryView {
+  public:
+    std::function<void(const std::string&)> onLine;
+    void PrependLine(zb::Ctl control, const std::string& line) override {
+        if (control == zb::Ctl::txtDatiRicevuti && onLine) return onLine(line);
+        MemoryView::PrependLine(control, line);
+    }
+};
+
+class LineConsole {
+  public:
+    LineConsole();
+
+    // Opens the device with the settings text ("9600,n,8,1"); "" when done, else the reason.
+    std::string Open(const std::string& device, const std::string& settings);
+
+    // Waits up to `waitMs` for bytes, takes everything the port holds and decodes every complete
+    // message. Returns false once the device has gone (after decoding what arrived before);
+    // `failure` then holds the port's text.
+    bool Pump(int waitMs, std::string& failure);
+
+    zb::MemorySettingsStore store;  // the user's own settings are never read nor written
+    zb::PortResolver resolver{store};
+    zb::QtSerialPort port{resolver};
+    zb::ScriptedOperator op;
+    zb::QtClock clock;
+    zb::QtPacer pacer;
+    JournalStream view;
+    zb::Console console{port, op, clock, pacer, view};
+    std::string received;  // every byte read, for a look at what the console did not decode
+};
+
+}  // namespace zbctl

@@ -1,0 +1,113 @@
+#include "ui/about_dialog.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <cstdlib>
+
+#include "seams/console.h"
+#include "ui/control_names.h"
+#include "ui/dialog_font.h"
+#include "ui/logic/about_info.h"
+#include "ui/twips.h"
+#include "ui/version.h"
+
+namespace zb {
+namespace {
+
+QLabel* AddLabel(QWidget* parent, const char* name, QRect place) {
+    auto* label = new QLabel(parent);
+    NameControl(label, name);
+    label->setGeometry(place);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QFrame* AddLine(QWidget* parent, int index, QRect place, QColor colour) {
+    auto* line = new QFrame(parent);
+    NameArrayElement(line, "Line1", index);
+    line->setGeometry(place);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, colour);
+    line->setPalette(pal);
+    return line;
+}
+
+bool StartDetached(const std::string& program) {
+    return QProcess::startDetached(QString::fromStdString(program), {});
+}
+
+}  // namespace
+
+AboutDialog::AboutDialog(Operator& op, QWidget* parent, ProgramStarter start,
+                         std::string searchPath)
+    : QDialog(parent),
+      op_(op),
+      start_(start ? std::move(start) : StartDetached),
+      searchPath_(std::move(searchPath)) {
+    Build();
+    Load();
+}
+
+std::string AboutDialog::DefaultSearchPath() {
+    const char* path = std::getenv("PATH");
+    return path ? path : "";
+}
+
+void AboutDialog::Build() {
+    NameControl(this, "frmAbout");
+    setFont(DialogFont());
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Px(5730), Px(3555));
+    auto* picture = new QLabel(this);
+    NameControl(picture, "picIcon");
+    picture->setGeometry(TwipsRect(240, 240, 540, 540));
+    AddLabel(this, "lblTitle", TwipsRect(1050, 240, 3885, 480));
+    AddLabel(this, "lblVersion", TwipsRect(1050, 780, 3885, 225));
+    AddLabel(this, "lblDescription", TwipsRect(1080, 1125, 3885, 1170));
+    // The etched rule: a grey line with a white one, two pixels wide, just under it.
+    AddLine(this, 1, QRect(Px(90), Px(2445), Px(5654) - Px(90) + 1, 1), QColor(128, 128, 128));
+    AddLine(this, 0, QRect(Px(105), Px(2460), Px(5654) - Px(105) + 1, 2), QColor(255, 255, 255));
+    AddLabel(this, "lblDisclaimer", TwipsRect(255, 2625, 3870, 825));
+    auto* ok = new QPushButton("OK", this);
+    NameControl(ok, "cmdOK");
+    ok->setGeometry(TwipsRect(4245, 2625, 1260, 345));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* sysInfo = new QPushButton("&System Info...", this);
+    NameControl(sysInfo, "cmdSysInfo");
+    sysInfo->setGeometry(TwipsRect(4260, 3075, 1245, 345));
+    sysInfo->setAutoDefault(false);
+    connect(sysInfo, &QPushButton::clicked, this, &AboutDialog::StartSysInfo);
+    // Escape closes the dialog as OK does (QDialog's own reject).
+}
+
+void AboutDialog::Load() {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - frameGeometry().width()) / 2,
+             area.y() + (area.height() - frameGeometry().height()) / 2);
+    }
+    setWindowTitle(QString::fromStdString(AboutCaption(kAppTitle)));
+    findChild<QLabel*>("lblVersion")
+        ->setText(
+            QString::fromStdString(VersionText(kVersionMajor, kVersionMinor, kVersionRevision)));
+    findChild<QLabel*>("lblTitle")->setText(kAppTitle);
+    findChild<QLabel*>("lblDescription")->setText(kAppComment);
+    findChild<QLabel*>("lblDisclaimer")->setText(kAppLegalNotice);
+}
+
+void AboutDialog::StartSysInfo() {
+    if (auto program = FindSystemInfoProgram(searchPath_)) {
+        if (start_(program->string())) return;
+    }
+    op_.MessageBox(kSysInfoUnavailable, kAppTitle, Operator::Icon::None);
+}
+
+}  // namespace zb

@@ -1,0 +1,64 @@
+#include "ui/logic/about_info.h"
+
+#include <system_error>
+
+namespace zb {
+namespace {
+
+#ifdef _WIN32
+constexpr char kPathSeparator = ';';
+#else
+constexpr char kPathSeparator = ':';
+#endif
+
+bool IsExecutableFile(const std::filesystem::path& file) {
+    std::error_code error;
+    auto status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::is_regular_file(status)) return false;
+    using std::filesystem::perms;
+    return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) !=
+           perms::none;
+}
+
+std::vector<std::filesystem::path> Folders(std::string_view searchPath) {
+    std::vector<std::filesystem::path> folders;
+    std::size_t start = 0;
+    while (start <= searchPath.size()) {
+        std::size_t end = searchPath.find(kPathSeparator, start);
+        if (end == std::string_view::npos) end = searchPath.size();
+        if (end > start) folders.emplace_back(std::string(searchPath.substr(start, end - start)));
+        start = end + 1;
+    }
+    return folders;
+}
+
+}  // namespace
+
+std::string AboutCaption(std::string_view appTitle) {
+    return "Informazioni su " + std::string(appTitle);
+}
+
+std::string VersionText(int major, int minor, int revision) {
+    return "Versione " + std::to_string(major) + "." + std::to_string(minor) + "." +
+           std::to_string(revision);
+}
+
+const std::vector<std::string>& SystemInfoPrograms() {
+#ifdef _WIN32
+    static const std::vector<std::string> programs = {"msinfo32.exe"};
+#else
+    static const std::vector<std::string> programs = {"kinfocenter", "hardinfo2", "hardinfo",
+                                                      "gnome-system-monitor", "lshw-gtk"};
+#endif
+    return programs;
+}
+
+std::optional<std::filesystem::path> FindSystemInfoProgram(std::string_view searchPath) {
+    const auto folders = Folders(searchPath);
+    for (const std::string& program : SystemInfoPrograms())
+        for (const auto& folder : folders)
+            if (IsExecutableFile(folder / program)) return folder / program;
+    return std::nullopt;
+}
+
+}  // namespace zb

@@ -1,0 +1,185 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "commands/comando.h"
+#include "commands/hardware_setup.h"
+#include "ui/about_dialog.h"
+#include "ui/app_icon.h"
+#include "ui/control_names.h"
+#include "ui/dialog_font.h"
+#include "ui/logic/port_menu.h"
+#include "ui/logic/startup.h"
+#include "ui/setup_field.h"
+#include "ui/text_area.h"
+
+namespace zb {
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+std::string S(const QString& text) {
+    return text.toStdString();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(WindowParts parts, QWidget* parent)
+    : QMainWindow(parent),
+      parts_(std::move(parts)),
+      console_{parts_.port, parts_.op ? *parts_.op : *this, parts_.clock, parts_.pacer, *this} {
+    setWindowIcon(AppIcon());
+    setFont(DialogFont());
+    BuildWindow();
+    timer1_ = new QTimer(this);
+    NameControl(timer1_, "Timer1");
+    timer1_->setInterval(100);
+    connect(timer1_, &QTimer::timeout, this, &MainWindow::Timer1Timer);
+    timer1_->start();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::Load() {
+    StartUp(console_, parts_.store);
+    LabelGrid();
+}
+
+void MainWindow::ComandoClick(int index) {
+    // The click moved the focus away from a set-up field whose text is refused: the focus goes
+    // back to it and no frame is built.
+    if (SetupField* invalid = InvalidSetupField()) {
+        invalid->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    zb::ComandoClick(console_, index);
+}
+
+void MainWindow::MnuOpenClick() {
+    zb::MnuOpenClick(console_);
+}
+
+void MainWindow::MnuPropertiesClick() {
+    PropertiesDialog dialog(console_, parts_.store, parts_.devices, this);
+    dialog.exec();
+}
+
+void MainWindow::MnuAboutClick() {
+    AboutDialog dialog(console_.op, this);
+    dialog.exec();
+}
+
+void MainWindow::Timer1Timer() {
+    if (parts_.tick) parts_.tick(console_);
+    FollowPort(console_, mnuOpen_->isChecked(), console_.port.TakeFailure());
+}
+
+bool MainWindow::ValidateField(Ctl field) {
+    return ValidateSetupField(console_, field);
+}
+
+SetupField* MainWindow::InvalidSetupField() const {
+    for (const auto& [control, field] : setupFields_)
+        if (!field->Valid()) return field;
+    return nullptr;
+}
+
+std::string MainWindow::Text(Ctl control) {
+    if (auto area = areas_.find(control); area != areas_.end()) return S(area->second->CrLfText());
+    if (auto field = fields_.find(control); field != fields_.end()) return S(field->second->text());
+    if (auto label = labels_.find(control); label != labels_.end()) return S(label->second->text());
+    if (control == Ctl::WindowCaption) return S(windowTitle());
+    return {};
+}
+
+void MainWindow::SetText(Ctl control, const std::string& text) {
+    if (auto area = areas_.find(control); area != areas_.end()) {
+        area->second->SetCrLfText(Q(text));
+    } else if (auto field = fields_.find(control); field != fields_.end()) {
+        field->second->setText(Q(text));
+    } else if (auto label = labels_.find(control); label != labels_.end()) {
+        label->second->setText(Q(text));
+    } else if (control == Ctl::WindowCaption) {
+        setWindowTitle(Q(text));
+    }
+}
+
+void MainWindow::PrependLine(Ctl control, const std::string& line) {
+    if (auto area = areas_.find(control); area != areas_.end()) area->second->PrependLine(Q(line));
+}
+
+void MainWindow::Append(Ctl control, const std::string& text) {
+    if (auto area = areas_.find(control); area != areas_.end()) {
+        area->second->AppendCrLf(Q(text));
+    } else {
+        SetText(control, Text(control) + text);
+    }
+}
+
+std::size_t MainWindow::Length(Ctl control) {
+    if (auto area = areas_.find(control); area != areas_.end()) return area->second->CrLfLength();
+    return static_cast<std::size_t>(Q(Text(control)).size());
+}
+
+void MainWindow::Truncate(Ctl control, std::size_t characters) {
+    if (auto area = areas_.find(control); area != areas_.end()) {
+        area->second->TruncateCrLf(characters);
+    } else {
+        SetText(control, S(Q(Text(control)).left(static_cast<int>(characters))));
+    }
+}
+
+void MainWindow::SetVisible(Ctl control, bool visible) {
+    if (auto label = labels_.find(control); label != labels_.end())
+        label->second->setVisible(visible);
+}
+
+bool MainWindow::Checked(Ctl control) {
+    auto box = boxes_.find(control);
+    return box != boxes_.end() && box->second->isChecked();
+}
+
+void MainWindow::SetFieldValid(Ctl control, bool valid) {
+    if (auto field = setupFields_.find(control); field != setupFields_.end())
+        field->second->SetValid(valid);
+}
+
+void MainWindow::SetStatusPanel(const std::string& key, const std::string& text) {
+    auto panel = panels_.find(key);
+    if (panel == panels_.end()) return;
+    const QString shown = Q(text);
+    // Rewritten ten times a second: repaint only when the text changed.
+    if (panel->second->text() != shown) panel->second->setText(shown);
+}
+
+void MainWindow::SetCommandButtonsVisible(bool visible) {
+    for (const auto& [index, button] : comando_) button->setVisible(visible);
+}
+
+void MainWindow::SetOpenChecked(bool checked) {
+    mnuOpen_->setChecked(checked);
+}
+
+std::string MainWindow::InputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultAnswer) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(this, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultAnswer), &ok);
+    return ok ? S(answer) : std::string();
+}
+
+void MainWindow::MessageBox(const std::string& text, const std::string& caption, Icon icon) {
+    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, Q(caption),
+                    Q(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+}  // namespace zb
