@@ -100,7 +100,11 @@ QtSerialPort::QtSerialPort(PortResolver& resolver)
                      });
 }
 
-QtSerialPort::~QtSerialPort() = default;
+QtSerialPort::~QtSerialPort() {
+    // Closing may still report; nothing of this object may answer by then.
+    QObject::disconnect(port_.get(), nullptr, nullptr, nullptr);
+    port_->close();
+}
 
 std::string QtSerialPort::Name() const {
     return PortLabel(commPort_, port_->isOpen() ? device_ : resolver_.DeviceFor(commPort_));

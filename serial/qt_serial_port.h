@@ -45,7 +45,7 @@ class QtSerialPort : public SerialPort {
     // The device the port is open on, or would open on now ("" when none).
     std::string Device() const;
     // The text of a failure that closed the port by itself, and forgets it; "" when none.
-    std::string TakeFailure();
+    std::string TakeFailure() override;
     // The same text, kept until taken.
     const std::string& PendingFailure() const { return failure_; }
 

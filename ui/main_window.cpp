@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,9 @@ QString Q(const std::string& text) {
 std::string S(const QString& text) {
     return text.toStdString();
 }
+constexpr int kSetupCommand = 98;
+// The property where a label keeps its text as the handlers wrote it, with CR LF.
+constexpr const char* kLabelText = "crlfText";
 
 }  // namespace
 
@@ -39,6 +43,7 @@ MainWindow::MainWindow(WindowParts parts, QWidget* parent)
     setWindowIcon(AppIcon());
     setFont(DialogFont());
     BuildWindow();
+    for (const auto& [control, label] : labels_) label->setProperty(kLabelText, label->text());
     timer1_ = new QTimer(this);
     NameControl(timer1_, "Timer1");
     timer1_->setInterval(100);
@@ -54,9 +59,10 @@ void MainWindow::Load() {
 }
 
 void MainWindow::ComandoClick(int index) {
-    // The click moved the focus away from a set-up field whose text is refused: the focus goes
-    // back to it and no frame is built.
-    if (SetupField* invalid = InvalidSetupField()) {
+    // The click on the set-up tab's button moved the focus away from a set-up field whose text
+    // is refused: the focus goes back to it and no frame is built. Other commands do not read
+    // the fields and go out as usual.
+    if (SetupField* invalid = index == kSetupCommand ? InvalidSetupField() : nullptr) {
         invalid->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -64,7 +70,16 @@ void MainWindow::ComandoClick(int index) {
 }
 
 void MainWindow::MnuOpenClick() {
+    // The entry toggled its own check mark on the click; the port decides what it shows.
+    mnuOpen_->setChecked(console_.port.PortOpen());
     zb::MnuOpenClick(console_);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing ends the program: a running automatic test stops at the end of its cycle instead
+    // of going on behind a window that is gone.
+    console_.state.StopCiclo = true;
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::MnuPropertiesClick() {
@@ -95,7 +110,8 @@ SetupField* MainWindow::InvalidSetupField() const {
 std::string MainWindow::Text(Ctl control) {
     if (auto area = areas_.find(control); area != areas_.end()) return S(area->second->CrLfText());
     if (auto field = fields_.find(control); field != fields_.end()) return S(field->second->text());
-    if (auto label = labels_.find(control); label != labels_.end()) return S(label->second->text());
+    if (auto label = labels_.find(control); label != labels_.end())
+        return S(label->second->property(kLabelText).toString());
     if (control == Ctl::WindowCaption) return S(windowTitle());
     return {};
 }
@@ -106,7 +122,9 @@ void MainWindow::SetText(Ctl control, const std::string& text) {
     } else if (auto field = fields_.find(control); field != fields_.end()) {
         field->second->setText(Q(text));
     } else if (auto label = labels_.find(control); label != labels_.end()) {
-        label->second->setText(Q(text));
+        // The label keeps the text as written and shows its CR LF as line breaks.
+        label->second->setProperty(kLabelText, Q(text));
+        label->second->setText(Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     } else if (control == Ctl::WindowCaption) {
         setWindowTitle(Q(text));
     }

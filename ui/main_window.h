@@ -78,6 +78,9 @@ class MainWindow : public QMainWindow, public ConsoleView, public Operator {
                          const std::string& defaultAnswer) override;
     void MessageBox(const std::string& text, const std::string& caption, Icon icon) override;
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     // Building (window_layout.cpp).
     void BuildWindow();

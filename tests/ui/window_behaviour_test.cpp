@@ -58,6 +58,18 @@ TEST_F(WindowBehaviourTest, ADeviceGoneWhileOpenIsToldOnceAtTheNextTick) {
     EXPECT_EQ(VisibleButtons(), 0);
 }
 
+TEST_F(WindowBehaviourTest, ClosingTheWindowDuringATestRunEndsTheRunAtTheEndOfItsCycle) {
+    OpenEntry()->trigger();
+    window->show();
+    window->SetText(Ctl::Cicli, "50");
+    pacer.onEvents = [this] {
+        if (port.written.size() == 1) window->close();
+    };
+    Find<QPushButton>("Command1")->click();
+    EXPECT_EQ(port.written.size(), 4u);
+    EXPECT_THAT(window->Text(Ctl::txt_TA_Inviati), ::testing::EndsWith("FINE"));
+}
+
 TEST_F(WindowBehaviourTest, ACommandButtonSendsItsFrame) {
     OpenEntry()->trigger();
     Find<QPushButton>("Comando_1")->click();
@@ -65,6 +77,17 @@ TEST_F(WindowBehaviourTest, ACommandButtonSendsItsFrame) {
     EXPECT_EQ(port.written[0], std::string("\x00\x01\x01\x00\x00\x00\x01\r\n", 9));
     EXPECT_THAT(window->Text(Ctl::txtDatiRicevuti), ::testing::HasSubstr(" : Send : (0) (1) (1)"));
     EXPECT_THAT(window->Text(Ctl::txtDatiInviati), ::testing::HasSubstr("StartMessage=(0) "));
+}
+
+TEST_F(WindowBehaviourTest, TheSetUpBatchListsItsStepsInMessaggiLineByLine) {
+    EXPECT_EQ(window->Text(Ctl::Messaggi), "Messaggi");
+    OpenEntry()->trigger();
+    Find<QPushButton>("Comando_100")->click();
+    EXPECT_EQ(port.written.size(), 8u);
+    EXPECT_THAT(window->Text(Ctl::Messaggi), ::testing::StartsWith("Messaggi inviati\r\n\r\n"));
+    const QString shown = Find<QLabel>("Messaggi")->text();
+    EXPECT_FALSE(shown.contains('\r'));
+    EXPECT_EQ(shown.count('\n'), 10);
 }
 
 TEST_F(WindowBehaviourTest, ClearButtonsEmptyTheirAreasAndTheRawView) {
@@ -165,6 +188,11 @@ TEST_F(WindowBehaviourTest, AnInvalidSetUpFieldTurnsRedKeepsTheFocusAndBlocksThe
     EXPECT_TRUE(field->hasFocus());
     Find<QPushButton>("Comando_98")->click();
     EXPECT_TRUE(port.written.empty());
+    EXPECT_TRUE(field->hasFocus());
+    Find<QPushButton>("Comando_1")->click();  // a command that does not read the fields
+    EXPECT_EQ(port.written.size(), 1u);
+    port.written.clear();
+    field->setFocus(Qt::OtherFocusReason);
 
     field->setText("255");
     QTest::keyClick(field, Qt::Key_Tab);
