@@ -20,6 +20,7 @@
 #include "serial/qt_serial_port.h"
 #include "tools/sim/pseudo_terminal.h"
 #include "tools/sim/sim_runner.h"
+#include "ui/logic/port_menu.h"
 
 namespace zb::e2e {
 
@@ -40,15 +41,18 @@ class ConsoleOverPty : public testing::Test {
         if (sim_) sim_->Stop();
     }
 
-    // Points Com1 at the pseudo-terminal for this run and opens it, as the menu would.
+    // Points Com1 at the pseudo-terminal for this run and opens it from the menu.
     void OpenPort() {
         ASSERT_TRUE(dir_.isValid());
         console_.logPath = dir_.filePath("Zb_Test_Log.txt").toStdString();
         resolver_.Override(1, line_.Path());
         port_.SetCommPort(1);
         port_.SetInputLen(0);
-        port_.SetPortOpen(true);
         console_.state.IdDecoder = std::string(1, '\1');
+        MnuOpenClick(console_);
+        ASSERT_TRUE(port_.PortOpen());
+        ASSERT_TRUE(view_.openChecked);
+        ASSERT_TRUE(op_.messages.empty());
     }
 
     // Runs the 100 ms tick, back to back while pieces wait and a little apart otherwise, until

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <set>
 
+#include <QTimer>
+
 #include "commands/comando.h"
 #include "tests/e2e/console_over_pty.h"
+#include "ui/logic/auto_test.h"
+#include "ui/logic/port_menu.h"
 
 namespace zb::e2e {
 namespace {
@@ -94,6 +98,36 @@ TEST_F(ConsoleOverPty, DefaultSetUpBatchIsAnsweredEightTimes) {
     EXPECT_EQ(sim_->DecoderNumber(), 1);
 }
 
+TEST_F(ConsoleOverPty, AutomaticTestOfTwoCyclesGetsEveryQueryAnsweredMeanwhile) {
+    StartSim();
+    OpenPort();
+    for (Ctl box : {Ctl::CheckDO, Ctl::CheckVF, Ctl::CheckMD, Ctl::CheckPM})
+        view_.checked[box] = true;
+    view_.texts[Ctl::Cicli] = "2";
+    view_.texts[Ctl::Pausa] = "100";
+    // Timer1 runs whenever the test lets events in, as in the window.
+    QTimer timer1;
+    QObject::connect(&timer1, &QTimer::timeout, [this] { Timer1Tick(console_); });
+    timer1.start(100);
+    Command1Click(console_);
+    timer1.stop();
+    const std::vector<int> answers = {133, 129, 130, 137};
+    std::size_t answeredDuringTheRun = 0;
+    for (int type : answers) answeredDuringTheRun += Decoded(type).size();
+    EXPECT_GE(answeredDuringTheRun, 4u);  // decoded while the run let events in
+    ASSERT_TRUE(TickUntil([&] {
+        return std::all_of(answers.begin(), answers.end(),
+                           [&](int t) { return Decoded(t).size() == 2; });
+    }));
+    EXPECT_FALSE(HasDecoded(255));
+    std::string log = view_.Text(Ctl::txt_TA_Inviati);
+    EXPECT_EQ(log,
+              "\r\nprogr. 00000002 - msg 05 consulta data ora"
+              "\r\nprogr. 00000002 - msg 01 versione firmware"
+              "\r\nprogr. 00000002 - msg 02 memoria disponibile"
+              "\r\nprogr. 00000002 - msg 09 interroga transiti\r\n\r\nFINE");
+}
+
 TEST_F(ConsoleOverPty, ABurstOfAThousandPassingsIsDecodedInOrderNoneLostOrDoubled) {
     sim::RunnerOptions options = QuietDecoder();
     options.sim.autoSend = true;
@@ -163,10 +197,18 @@ TEST_F(ConsoleOverPty, TheDeviceVanishingClosesThePortAndTheConsoleGoesOn) {
     ASSERT_TRUE(TickUntil([&] { return Progressives(Journal()).size() >= 3; }));
     sim_->Stop();
     line_.Close();
-    ASSERT_TRUE(TickUntil([&] { return !port_.PortOpen(); }));
-    TickFor(300);
-    EXPECT_NE(port_.TakeFailure(), "");
-    EXPECT_EQ(port_.TakeFailure(), "");  // told once
+    // What the window's Timer1 does on every tick.
+    auto windowTick = [&] {
+        Timer1Tick(console_);
+        FollowPort(console_, view_.openChecked, port_.TakeFailure());
+    };
+    for (int i = 0; i < 30; ++i, pacer_.Idle(10)) windowTick();
+    EXPECT_FALSE(port_.PortOpen());
+    ASSERT_EQ(op_.messages.size(), 1u);  // told once
+    EXPECT_EQ(op_.messages[0].icon, Operator::Icon::Warning);
+    EXPECT_EQ(op_.messages[0].caption, kAppTitle);
+    EXPECT_FALSE(view_.openChecked);
+    EXPECT_FALSE(view_.buttonsVisible);
     std::vector<long> numbers = Progressives(Journal());
     EXPECT_EQ(numbers.back(), static_cast<long>(numbers.size()));  // nothing lost up to the end
 
@@ -174,7 +216,7 @@ TEST_F(ConsoleOverPty, TheDeviceVanishingClosesThePortAndTheConsoleGoesOn) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(ComandoClick(console_, 1));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    Timer1Tick(console_);
+    windowTick();
     EXPECT_NE(view_.panels["Settings"].find("porta aperta=False"), std::string::npos);
 }
 

@@ -156,21 +156,27 @@ TEST_F(WindowBehaviourTest, AJournalScrolledDownKeepsShowingItsLinesWhileNewOnes
     window->show();
     Find<MultiRowTabs>("SSTab2")->setCurrentIndex(2);
     auto* journal = Find<TextArea>("txtDatiRicevuti");
-    for (int i = 0; i < 300; ++i)
-        window->PrependLine(Ctl::txtDatiRicevuti, "riga " + std::to_string(i));
-    QApplication::processEvents();
-    journal->verticalScrollBar()->setValue(120);
-    QApplication::processEvents();
-    const QString shown = journal->FirstShownLine();
-    for (int i = 0; i < 10; ++i)
-        window->PrependLine(Ctl::txtDatiRicevuti, "nuova " + std::to_string(i));
-    QApplication::processEvents();
-    EXPECT_EQ(journal->FirstShownLine(), shown);
-    // at the top, the newest line is what the operator sees
-    journal->verticalScrollBar()->setValue(0);
-    window->PrependLine(Ctl::txtDatiRicevuti, "ultima");
-    QApplication::processEvents();
-    EXPECT_EQ(journal->FirstShownLine(), "ultima");
+    // short lines, and lines long enough to wrap over several rows of the view
+    for (std::size_t padding : {0, 700}) {
+        SCOPED_TRACE(padding);
+        window->SetText(Ctl::txtDatiRicevuti, "");
+        const std::string tail(padding, 'x');
+        for (int i = 0; i < 300; ++i)
+            window->PrependLine(Ctl::txtDatiRicevuti, "riga " + std::to_string(i) + tail);
+        QApplication::processEvents();
+        journal->verticalScrollBar()->setValue(120);
+        QApplication::processEvents();
+        const QString shown = journal->FirstShownLine();
+        for (int i = 0; i < 10; ++i)
+            window->PrependLine(Ctl::txtDatiRicevuti, "nuova " + std::to_string(i) + tail);
+        QApplication::processEvents();
+        EXPECT_EQ(journal->FirstShownLine(), shown);
+        // at the top, the newest line is what the operator sees
+        journal->verticalScrollBar()->setValue(0);
+        window->PrependLine(Ctl::txtDatiRicevuti, "ultima");
+        QApplication::processEvents();
+        EXPECT_EQ(journal->FirstShownLine(), "ultima");
+    }
 }
 
 TEST_F(WindowBehaviourTest, AnInvalidSetUpFieldTurnsRedKeepsTheFocusAndBlocksTheFrame) {

@@ -54,7 +54,9 @@ class FaultInjector {
 
     std::uint64_t Injected() const { return injected_; }
 
-    static constexpr int kSplitPauseMs = 150;  // longer than the console's 100 ms poll
+    // Long enough for a reader that waits for data to see two readings; the console, which
+    // polls every 100 ms, sees the cut in about half of the cases.
+    static constexpr int kSplitPauseMs = 50;
 
   private:
     bool Chance(double rate);

@@ -59,7 +59,7 @@ void SimRunner::RunPosted(std::int64_t nowMs) {
 
 std::size_t SimRunner::PendingBytes() const {
     std::size_t total = 0;
-    for (const Chunk& c : pending_) total += c.bytes.size();
+    for (const Pending& p : pending_) total += p.chunk.bytes.size();
     return total - pendingOffset_;
 }
 
@@ -67,18 +67,23 @@ void SimRunner::Queue(const std::vector<std::string>& messages) {
     if (messages.empty()) return;
     for (Chunk& chunk : injector_.Apply(messages)) {
         // Unsplit output joins the last write waiting, so a flood goes out in large writes.
-        if (!pending_.empty() && pending_.back().pauseAfterMs == 0)
-            pending_.back().bytes += chunk.bytes, pending_.back().pauseAfterMs = chunk.pauseAfterMs;
-        else
-            pending_.push_back(std::move(chunk));
+        if (!pending_.empty() && pending_.back().chunk.pauseAfterMs == 0) {
+            pending_.back().chunk.bytes += chunk.bytes;
+            pending_.back().chunk.pauseAfterMs = chunk.pauseAfterMs;
+        } else {
+            pending_.push_back({std::move(chunk)});
+        }
     }
+    // The messages end in the last write: their passings count as sent once it is out.
+    pending_.back().passings += decoder_.PassingsSent() - passingsQueued_;
+    passingsQueued_ = decoder_.PassingsSent();
     faultsInjected_ = injector_.Injected();
 }
 
 // Returns false when the line is gone.
 bool SimRunner::WritePending(std::int64_t nowMs) {
     while (!pending_.empty() && nowMs >= writeNotBefore_) {
-        Chunk& chunk = pending_.front();
+        Chunk& chunk = pending_.front().chunk;
         ssize_t n = write(master_, chunk.bytes.data() + pendingOffset_,
                           chunk.bytes.size() - pendingOffset_);
         if (n < 0) return errno == EAGAIN || errno == EINTR;
@@ -86,6 +91,7 @@ bool SimRunner::WritePending(std::int64_t nowMs) {
         pendingOffset_ += static_cast<std::size_t>(n);
         if (pendingOffset_ < chunk.bytes.size()) return true;
         writeNotBefore_ = nowMs + chunk.pauseAfterMs;
+        passingsSent_ += pending_.front().passings;
         pending_.erase(pending_.begin());
         pendingOffset_ = 0;
     }
@@ -99,7 +105,6 @@ void SimRunner::Turn(std::int64_t nowMs) {
         if (options_.flood && decoder_.AutoSending())
             Queue(decoder_.Burst(nowMs, kPassingsPerTurn));
     }
-    passingsSent_ = decoder_.PassingsSent();
     decoderNumber_ = decoder_.DecoderNumber();
 }
 

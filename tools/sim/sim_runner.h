@@ -44,6 +44,7 @@ class SimRunner {
         std::function<std::vector<std::string>(SimDecoder&, FaultInjector&, std::int64_t nowMs)>;
     void Post(Work work);
 
+    // Passings whose last byte has gone out on the line.
     std::uint64_t PassingsSent() const { return passingsSent_; }
     std::uint64_t BytesWritten() const { return bytesWritten_; }
     std::uint64_t FaultsInjected() const { return faultsInjected_; }
@@ -60,7 +61,12 @@ class SimRunner {
     RunnerOptions options_;
     SimDecoder decoder_;
     FaultInjector injector_;
-    std::vector<Chunk> pending_;
+    struct Pending {
+        Chunk chunk;
+        std::uint64_t passings = 0;  // passings that end in this write
+    };
+    std::vector<Pending> pending_;
+    std::uint64_t passingsQueued_ = 0;
     std::size_t pendingOffset_ = 0;    // bytes of pending_.front() already written
     std::int64_t writeNotBefore_ = 0;  // a split's pause
     std::mutex postedMutex_;

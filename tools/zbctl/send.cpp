@@ -113,7 +113,8 @@ int RunSend(const Args& args) {
                             locale.groupSeparator().toStdString()};
     if (request.command == kHardwareSetupIndex) {
         for (std::size_t i = 0; i < kSetupFields.size(); ++i)
-            line.view.texts[kSetupFields[i]] = i < request.answers.size() ? request.answers[i] : "0";
+            line.view.texts[kSetupFields[i]] =
+                i < request.answers.size() ? request.answers[i] : "0";
         line.op.answers.clear();
     }
     line.console.state.IdDecoder = std::string(1, static_cast<char>(request.decoder));
