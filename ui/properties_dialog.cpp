@@ -13,6 +13,7 @@
 
 #include "ui/control_names.h"
 #include "ui/dialog_font.h"
+#include "ui/fit_text.h"
 #include "ui/twips.h"
 
 namespace zb {
@@ -32,6 +33,7 @@ QLabel* AddLabel(QWidget* parent, const char* name, const char* caption, QRect p
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
     NameControl(label, name);
     label->setGeometry(place);
+    FitCaption(label, label->text(), label->contentsRect().size(), 0);
     return label;
 }
 
@@ -81,7 +83,7 @@ void PropertiesDialog::Build() {
 
 QWidget* PropertiesDialog::BuildPanel() {
     const PropertyLists& items = PropertyItems();
-    auto* panel = new QWidget;
+    auto* panel = new QWidget(this);  // in the dialog's font from the start
     NameControl(panel, "fraSettings");
     panel->resize(Px(5445), Px(3495));
     AddLabel(panel, "Label1", "Porta:", TwipsRect(330, 180, 495, 315));
@@ -101,12 +103,12 @@ QWidget* PropertiesDialog::BuildPanel() {
 
     QGroupBox* connection = AddFrame(panel, "fraConnection", "Impostazioni connessione",
                                      TwipsRect(180, 1635, 2325, 1770));
-    AddLabel(connection, "Label3", "Bit di dati:", TwipsRect(180, 375, 870, 315));
+    AddLabel(connection, "Label3", "Bit di dati:", TwipsRect(180, 375, 840, 315));
     cboDataBits_ =
         AddList(connection, "cboDataBits", TwipsRect(1050, 330, 1140, 315), items.dataBits);
-    AddLabel(connection, "Label4", "Parità:", TwipsRect(180, 855, 870, 315));
+    AddLabel(connection, "Label4", "Parità:", TwipsRect(180, 855, 840, 315));
     cboParity_ = AddList(connection, "cboParity", TwipsRect(1050, 810, 1140, 315), items.parities);
-    AddLabel(connection, "Label5", "Bit di stop:", TwipsRect(180, 1320, 870, 315));
+    AddLabel(connection, "Label5", "Bit di stop:", TwipsRect(180, 1320, 840, 315));
     cboStopBits_ =
         AddList(connection, "cboStopBits", TwipsRect(1050, 1260, 1140, 315), items.stopBits);
 

@@ -11,6 +11,7 @@
 
 #include "commands/catalogue.h"
 #include "ui/control_names.h"
+#include "ui/fit_text.h"
 #include "ui/logic/auto_test.h"
 #include "ui/logic/clear_buttons.h"
 #include "ui/logic/startup.h"
@@ -97,6 +98,8 @@ QLabel* AddLabel(QWidget* parent, const char* name, const char* caption, Place p
     label->setGeometry(place.Rect());
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFont(label->window()->font());  // not a frame's title font
+    FitCaption(label, label->text(), label->contentsRect().size(), Qt::TextWordWrap);
     return label;
 }
 
@@ -131,6 +134,8 @@ QGroupBox* AddFrame(QWidget* parent, const char* name, const char* caption, Plac
     auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
     NameControl(frame, name);
     frame->setGeometry(place.Rect());
+    // the title stands inside the frame's border, a few pixels in from each side
+    FitCaption(frame, frame->title(), QSizeF(frame->width() - 12, frame->height()), 0);
     return frame;
 }
 
@@ -256,6 +261,7 @@ void MainWindow::BuildSetupHardware(QWidget* tab) {
         field->setText("Text1");
         const Ctl control = spec.control;
         field->SetValidator([this, control] { return ValidateField(control); });
+        field->setFont(font());  // not the frame's title font
         fields_[control] = field;
     }
     AddNoteLabel(tab, "Label1", "", {1890, 6120, 9660, 1395});

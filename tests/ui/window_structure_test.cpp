@@ -93,6 +93,19 @@ TEST_F(WindowStructureTest, EveryControlHasItsNamePlaceAndCaption) {
     }
 }
 
+TEST_F(WindowStructureTest, EveryLabelCaptionFitsItsLabelInThisSystemsFont) {
+    for (const PlacedControl& c : kPlaced) {
+        auto* label = Find<QLabel>(c.name);
+        if (!label || label->text().isEmpty()) continue;
+        SCOPED_TRACE(c.name);
+        const QRect room = label->contentsRect();
+        const QRect needed =
+            QFontMetrics(label->font()).boundingRect(room, Qt::TextWordWrap, label->text());
+        EXPECT_LE(needed.height(), room.height());
+        EXPECT_GE(label->font().pointSizeF(), 6.0);
+    }
+}
+
 TEST_F(WindowStructureTest, TheWindowHasItsTitleSizeAndIcon) {
     EXPECT_EQ(window->windowTitle(), "Zb_Test");
     EXPECT_EQ(window->objectName(), "Zb_test");
