@@ -50,6 +50,33 @@ TEST(Reception, RawViewLineShowsEveryByteAndTheLength) {
               "11/12/2026 18:44:25msg ricevuto :  13   lunghezza msg=1");  // newest on top
 }
 
+// A device that vanishes between the count and the read: the tick goes on as if nothing came.
+class VanishingPort : public FakeSerialPort {
+  public:
+    int InBufferCount() override { return vanished ? 3 : FakeSerialPort::InBufferCount(); }
+    std::string Input() override {
+        if (vanished) throw PortError("porta COM1: dispositivo scollegato");
+        return FakeSerialPort::Input();
+    }
+    bool vanished = true;
+};
+
+TEST(Reception, FailedReadingIsTakenAsNothingReceived) {
+    ReceiverRig rig;
+    VanishingPort port;
+    port.SetPortOpen(true);
+    Console console{port, rig.op, rig.clock, rig.pacer, rig.view};
+    console.state.BufferRx = Bytes(kExecuted131);
+    EXPECT_NO_THROW(Timer1Tick(console));
+    EXPECT_EQ(rig.view.panels.size(), 3u);
+    EXPECT_TRUE(rig.view.texts[Ctl::txtComodo].empty());
+    EXPECT_EQ(rig.Decoded(), std::vector<std::string>{kLine131});
+    port.vanished = false;
+    port.Feed(Bytes(kHeadOnly134));
+    Timer1Tick(console);
+    EXPECT_EQ(rig.Decoded(), (std::vector<std::string>{kLine131, kLine134}));
+}
+
 TEST(Framing, TwoMessagesInOneReadingAreDecodedInTwoTicks) {
     ReceiverRig rig;
     rig.Receive(std::string(kExecuted131) + " " + kHeadOnly134);

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "receiver/framing.h"
-#include "receiver/receive_log.h"
 #include "receiver/tick.h"
 #include "seams/console.h"
 #include "seams/fakes.h"
