@@ -41,7 +41,8 @@ std::optional<PortSettings> ParseSettings(std::string_view text, std::string* wh
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
-    const std::string quoted = "\"" + std::string(text) + "\"";
+    std::string quoted = "\"";
+    quoted.append(text).append("\"");
     if (fields.size() != 4)
         return fail("impostazioni " + quoted +
                     " non valide: servono velocità, parità, bit di dati e bit di stop "
