@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -10,6 +11,7 @@ namespace zb::sim {
 namespace {
 
 constexpr int kTurnMs = 5;
+constexpr int kSettleMs = 200;
 constexpr std::size_t kReadSize = 4096;
 constexpr std::size_t kPassingsPerTurn = 256;
 constexpr std::size_t kBacklogBytes = 16 * 1024;  // no new passings while this much waits
@@ -111,8 +113,24 @@ void SimRunner::Turn(std::int64_t nowMs) {
 void SimRunner::Drain(int ms, const std::function<int()>& unread) {
     const std::int64_t until = NowMs() - origin_ + ms;
     std::int64_t now = NowMs() - origin_;
-    while (now < until && (!pending_.empty() || unread() > 0)) {
+    // The reader's queue can read empty while the kernel still moves bytes into it: the line
+    // counts as drained once it has stayed empty for a while. A queue that stops shrinking
+    // means nobody is reading (no program has the device open).
+    std::int64_t emptySince = -1;
+    std::int64_t lastProgress = now;
+    std::size_t lastLeft = static_cast<std::size_t>(-1);
+    while (now < until && now - lastProgress < kSettleMs) {
         if (!WritePending(now)) return;
+        std::size_t left = PendingBytes() + static_cast<std::size_t>(std::max(0, unread()));
+        if (left < lastLeft) lastProgress = now;
+        lastLeft = left;
+        if (left > 0) {
+            emptySince = -1;
+        } else if (emptySince < 0) {
+            emptySince = now;
+        } else if (now - emptySince >= kSettleMs) {
+            return;
+        }
         pollfd fd{master_, POLLOUT, 0};
         poll(&fd, 1, kTurnMs);
         now = NowMs() - origin_;

@@ -16,7 +16,7 @@
 namespace {
 
 std::atomic<bool> stopRequested{false};
-constexpr int kDrainMs = 1000;
+constexpr int kDrainMs = 3000;
 
 void RequestStop(int) {
     stopRequested = true;
