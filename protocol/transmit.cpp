@@ -29,16 +29,21 @@ int DrainBoundMs(std::size_t frameBytes, const std::string& settings) {
 namespace {
 
 // Waits, letting events run, until the port's output buffer is empty or the bound has passed.
+// A device that goes away meanwhile is reported here unless a tick already told the operator.
 void DrainWait(Console& c, std::size_t frameBytes) {
     const int bound = DrainBoundMs(frameBytes, c.port.Settings());
     const std::int32_t start = c.clock.TickCount();
+    auto warn = [&c](const std::string& text) {
+        if (!text.empty()) c.op.MessageBox(text, kAppTitle, Operator::Icon::Warning);
+    };
     // The round limit only guards against a clock that does not move.
     for (long round = 0; round <= static_cast<long>(bound) * 2; ++round) {
+        if (!c.port.PortOpen()) return warn(c.port.TakeFailure());
         int waiting = 0;
         try {
             waiting = c.port.OutBufferCount();
-        } catch (const PortError&) {
-            return;  // the port went away while draining; nothing more will leave
+        } catch (const PortError& e) {
+            return warn(e.what());  // nothing more will leave
         }
         if (waiting == 0) return;
         auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.clock.TickCount()) -

@@ -134,12 +134,26 @@ TEST(InviaMessaggioTest, ClosedPortWarnsAndPutsNothingInTheJournal) {
     EXPECT_EQ(b.pacer.idles, 0);
 }
 
-TEST(InviaMessaggioTest, DeviceFailingDuringTheDrainEndsTheWait) {
+TEST(InviaMessaggioTest, DeviceVanishingDuringTheDrainIsReportedOnce) {
     Bench b;
     b.port.pendingOut = 9;
-    b.pacer.onEvents = [&] { b.port.SetPortOpen(false); };  // pulled out while draining
+    b.pacer.onEvents = [&] { b.port.Vanish("porta COM1 (/dev/ttyUSB0): scollegata"); };
     EXPECT_TRUE(ComandoClick(b.console, 1));
     EXPECT_EQ(b.pacer.idles, 1);
+    ASSERT_EQ(b.op.messages.size(), 1u);
+    EXPECT_EQ(b.op.messages[0].text, "porta COM1 (/dev/ttyUSB0): scollegata");
+    EXPECT_EQ(b.port.TakeFailure(), "");
+}
+
+TEST(InviaMessaggioTest, FailureAlreadyToldByATickIsNotToldAgain) {
+    Bench b;
+    b.port.pendingOut = 9;
+    b.pacer.onEvents = [&] {
+        b.port.Vanish("porta COM1 (/dev/ttyUSB0): scollegata");
+        b.port.TakeFailure();  // the window's tick shows it
+    };
+    ComandoClick(b.console, 1);
+    EXPECT_TRUE(b.op.messages.empty());
 }
 
 }  // namespace
