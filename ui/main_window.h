@@ -20,6 +20,19 @@ class QTimer;
 namespace zb {
 
 class MultiRowTabs;
+
+// A place in twips: left, top, width, height.
+struct Place {
+    int x, y, width, height;
+    QRect Rect() const;
+};
+
+// A text field of the window and where it stands.
+struct FieldSpec {
+    Ctl control;
+    const char* name;
+    Place place;
+};
 class SetupField;
 class TextArea;
 
@@ -88,6 +101,7 @@ class MainWindow : public QMainWindow, public ConsoleView, public Operator {
     void BuildStatusBar();
     void BuildCommandTabs(QWidget* page);
     void BuildSetupHardware(QWidget* page);
+    void AddSetupField(QWidget* frame, const FieldSpec& spec);
     void BuildTextTabs(MultiRowTabs* tabs);
     void BuildGrid(QWidget* page);
     void BuildTestTab(QWidget* page);

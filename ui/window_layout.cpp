@@ -22,12 +22,12 @@
 #include "ui/twips.h"
 
 namespace zb {
-namespace {
 
-struct Place {
-    int x, y, width, height;
-    QRect Rect() const { return TwipsRect(x, y, width, height); }
-};
+QRect Place::Rect() const {
+    return TwipsRect(x, y, width, height);
+}
+
+namespace {
 
 // The command tabs in their order: the index of the tab's "Invia comando" button; 0 for the six
 // tabs captioned "." that hold nothing.
@@ -41,12 +41,6 @@ constexpr const char* kOuterTabs[] = {
     "Command", "Messagge send",  "Messagge Send / Receive", "Only Messagge recv 2",
     "Tempi",   "Test automatico"};
 constexpr int kFirstOuterTab = 5;  // "Test automatico"
-
-struct FieldSpec {
-    Ctl control;
-    const char* name;
-    Place place;
-};
 
 // Set-up fields in Frame2 / Frame1, their captions above them.
 struct CaptionSpec {
@@ -239,7 +233,7 @@ void MainWindow::BuildSetupHardware(QWidget* tab) {
         AddFrame(tab, "Frame2", "Acquisizione 4 byte - valore assoluto - da 0 a 4.294.967.296",
                  {1905, 4455, 4935, 1590});
     AddLabel(frame2, "Label8", "Valore 4 byte", {105, 345, 2640, 195});
-    std::vector<FieldSpec> fields = {{Ctl::SetUpH_4byte, "SetUpH_4byte", {120, 660, 2640, 285}}};
+    AddSetupField(frame2, {Ctl::SetUpH_4byte, "SetUpH_4byte", {120, 660, 2640, 285}});
     labels_[Ctl::lbl4byte] = AddNoteLabel(frame2, "lbl4byte", "Inviato il valore di questo campo",
                                           {120, 1065, 2400, 285});
     QGroupBox* frame1 =
@@ -247,24 +241,22 @@ void MainWindow::BuildSetupHardware(QWidget* tab) {
                  {6900, 4455, 6300, 1590});
     for (const CaptionSpec& caption : kSingleByteCaptions)
         AddLabel(frame1, caption.name, caption.caption, caption.place);
+    for (const FieldSpec& spec : kSingleByteFields) AddSetupField(frame1, spec);
     labels_[Ctl::lblSingolibyte] = AddNoteLabel(
         frame1, "lblSingolibyte", "Inviato il valore di questi campi", {150, 1080, 5985, 285});
-    for (const FieldSpec& spec : fields) setupFields_[spec.control] = new SetupField(frame2);
-    for (const FieldSpec& spec : kSingleByteFields) {
-        fields.push_back(spec);
-        setupFields_[spec.control] = new SetupField(frame1);
-    }
-    for (const FieldSpec& spec : fields) {
-        SetupField* field = setupFields_[spec.control];
-        NameControl(field, spec.name);
-        field->setGeometry(spec.place.Rect());
-        field->setText("Text1");
-        const Ctl control = spec.control;
-        field->SetValidator([this, control] { return ValidateField(control); });
-        field->setFont(font());  // not the frame's title font
-        fields_[control] = field;
-    }
     AddNoteLabel(tab, "Label1", "", {1890, 6120, 9660, 1395});
+}
+
+void MainWindow::AddSetupField(QWidget* frame, const FieldSpec& spec) {
+    auto* field = new SetupField(frame);
+    NameControl(field, spec.name);
+    field->setGeometry(spec.place.Rect());
+    field->setFont(font());  // not the frame's title font
+    field->setText("Text1");
+    const Ctl control = spec.control;
+    field->SetValidator([this, control] { return ValidateField(control); });
+    setupFields_[control] = field;
+    fields_[control] = field;
 }
 
 void MainWindow::BuildTextTabs(MultiRowTabs* tabs) {
