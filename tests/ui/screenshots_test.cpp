@@ -6,6 +6,7 @@
 
 #include "tests/ui/window_fixture.h"
 #include "ui/about_dialog.h"
+#include "ui/app_icon.h"
 #include "ui/multi_row_tabs.h"
 #include "ui/properties_dialog.h"
 
@@ -52,6 +53,11 @@ TEST_F(ScreenshotTest, MainWindowTabsAndDialogs) {
     AboutDialog about(op, window.get(), {}, "");
     about.show();
     Save(&about, "about");
+    const QImage icon = AppIconImage();
+    EXPECT_EQ(icon.size(), QSize(134, 72));
+    EXPECT_LE(icon.colorCount(), 256);
+    EXPECT_GT(icon.colorCount(), 0);
+    EXPECT_TRUE(icon.save(QDir(ZB_SCREENSHOT_DIR).filePath("icon.png")));
 }
 
 }  // namespace
