@@ -27,9 +27,9 @@ std::string DecoderMessage(int type, int decoder, std::string_view fields) {
 }
 
 bool HasInnerLineEnd(std::string_view message) {
-    if (message.size() < 3) return false;
-    auto found = message.substr(0, message.size() - 1).find("\r\n");
-    return found != std::string_view::npos && found + 2 < message.size();
+    // Leaves out the last byte, so the closing CR LF is not found.
+    return message.size() > 2 &&
+           message.substr(0, message.size() - 1).find("\r\n") != std::string_view::npos;
 }
 
 }  // namespace zb::sim

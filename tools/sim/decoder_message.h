@@ -15,7 +15,7 @@ std::string U8(std::uint32_t value);
 std::string U16(std::uint32_t value);
 std::string U32(std::uint32_t value);
 
-// True when `bytes` holds the pair CR LF anywhere before its last two bytes: such a message
+// True when `message` holds the pair CR LF anywhere before its last two bytes: such a message
 // would be cut in two by a CR LF framer.
 bool HasInnerLineEnd(std::string_view message);
 

@@ -58,12 +58,28 @@ zb::DateTime LocalNow() {
             local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
+constexpr const char* kHelp =
+    "usage: zbctl sim [--decoder N] [--link PATH] [--passings RATE|max] [--auto]\n"
+    "                 [--faults LIST] [--types LIST] [--seed N]\n"
+    "Plays the decoder on a pseudo-terminal and prints its device path; stops on Ctrl-C.\n"
+    "  --decoder N       the decoder's own number, 1..250 (default 1)\n"
+    "  --link PATH       PATH becomes a link to the device while the simulator runs\n"
+    "  --passings RATE   passings per second while automatic sending is on (default 2);\n"
+    "                    max: as fast as the line takes them\n"
+    "  --auto            automatic sending on from the start (otherwise command 11 turns it on)\n"
+    "  --faults LIST     line faults, comma-separated, each NAME or NAME:CHANCE (0..1 per\n"
+    "                    message, default 0.05); names: split, crlf, noise, unknown, badsum,\n"
+    "                    drop, all\n"
+    "  --types LIST      passing types sent in turn (default 80,84,90,81,83)\n"
+    "  --seed N          race data and fault draws (default: the time)\n";
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zbctl sim: %s\n", message.c_str());
     return 2;
 }
 
-// Returns 0 when the request is usable, otherwise the exit status after a message.
+// Returns 0 when the request is usable, -1 after the help, otherwise the exit status after a
+// message.
 int ParseRequest(const Args& args, SimRequest& request) {
     zb::sim::SimOptions& sim = request.runner.sim;
     sim.clock = LocalNow();
@@ -72,7 +88,10 @@ int ParseRequest(const Args& args, SimRequest& request) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
         long number = 0;
-        if (a == "--auto") {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, stdout);
+            return -1;
+        } else if (a == "--auto") {
             sim.autoSend = true;
         } else if (!hasValue) {
             return Fail("unknown option or missing value: " + a);
@@ -111,7 +130,7 @@ int ParseRequest(const Args& args, SimRequest& request) {
 
 int RunSim(const Args& args) {
     SimRequest request;
-    if (int status = ParseRequest(args, request)) return status;
+    if (int status = ParseRequest(args, request)) return status < 0 ? 0 : status;
     try {
         zb::sim::PseudoTerminal line;
         if (!request.link.empty()) line.Link(request.link);
