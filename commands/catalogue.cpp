@@ -21,18 +21,18 @@ enum class Special {
     SetupBatch,     // 100: the eight frames of the default set-up
 };
 
-struct CommandSpec {
+struct CommandEntry {
     int index;
     const char* caption;
     Special special;
-    std::vector<PromptSpec> prompts;
+    std::vector<PromptEntry> prompts;
 };
 
 using R = Reading;
 using F = Fallback;
 
-const std::vector<CommandSpec>& Catalogue() {
-    static const std::vector<CommandSpec> catalogue = {
+const std::vector<CommandEntry>& Catalogue() {
+    static const std::vector<CommandEntry> catalogue = {
         {1, "01 Versione firmware", Special::None, {}},
         {2, "02 Memoria disponibile", Special::None, {}},
         {3, "03 Imposta data e ora", Special::Clock, {}},
@@ -153,24 +153,24 @@ const std::vector<CommandSpec>& Catalogue() {
     return catalogue;
 }
 
-const CommandSpec* Find(int index) {
+const CommandEntry* Find(int index) {
     const auto& all = Catalogue();
     auto found = std::find_if(all.begin(), all.end(),
-                              [index](const CommandSpec& spec) { return spec.index == index; });
+                              [index](const CommandEntry& entry) { return entry.index == index; });
     return found == all.end() ? nullptr : &*found;
 }
 
 // Walks the command's prompts; the parameters go into the frame only when no prompt dropped
 // them all.
-void AskParameters(Console& c, const CommandSpec& spec) {
+void AskParameters(Console& c, const CommandEntry& entry) {
     std::string parameters;
-    for (const PromptSpec& prompt : spec.prompts) {
+    for (const PromptEntry& prompt : entry.prompts) {
         FieldAnswer field = AskField(c, prompt);
         if (field.outcome == FieldAnswer::Outcome::DropAll) return;
         if (field.outcome == FieldAnswer::Outcome::Append) parameters += field.bytes;
     }
     c.state.MsgInvio += parameters;
-    if (spec.special == Special::NewDecoder) c.state.IdDecoder = parameters;
+    if (entry.special == Special::NewDecoder) c.state.IdDecoder = parameters;
 }
 
 }  // namespace
@@ -178,7 +178,7 @@ void AskParameters(Console& c, const CommandSpec& spec) {
 const std::vector<int>& CommandIndexes() {
     static const std::vector<int> indexes = [] {
         std::vector<int> all;
-        for (const CommandSpec& spec : Catalogue()) all.push_back(spec.index);
+        for (const CommandEntry& entry : Catalogue()) all.push_back(entry.index);
         return all;
     }();
     return indexes;
@@ -189,14 +189,14 @@ bool HasButton(int index) {
 }
 
 const char* TabCaption(int index) {
-    const CommandSpec* spec = Find(index);
-    return spec ? spec->caption : "";
+    const CommandEntry* entry = Find(index);
+    return entry ? entry->caption : "";
 }
 
-const std::vector<PromptSpec>& CommandPrompts(int index) {
-    static const std::vector<PromptSpec> none;
-    const CommandSpec* spec = Find(index);
-    return spec ? spec->prompts : none;
+const std::vector<PromptEntry>& CommandPrompts(int index) {
+    static const std::vector<PromptEntry> none;
+    const CommandEntry* entry = Find(index);
+    return entry ? entry->prompts : none;
 }
 
 std::string ClockParameters(const DateTime& now) {
@@ -208,9 +208,9 @@ std::string ClockParameters(const DateTime& now) {
 }
 
 StepResult RunCommandStep(Console& c, int index) {
-    const CommandSpec* spec = Find(index);
-    if (!spec) return StepResult::SendFrame;
-    switch (spec->special) {
+    const CommandEntry* entry = Find(index);
+    if (!entry) return StepResult::SendFrame;
+    switch (entry->special) {
         case Special::DtrPulses:
             RunDtrPulses(c);
             return StepResult::HandlerDone;
@@ -229,7 +229,7 @@ StepResult RunCommandStep(Console& c, int index) {
         case Special::NewDecoder:
             break;
     }
-    AskParameters(c, *spec);
+    AskParameters(c, *entry);
     return StepResult::SendFrame;
 }
 

@@ -23,7 +23,7 @@ const char* TabCaption(int index);
 
 // The parameter prompts of a command, in the order they are shown; empty for commands
 // without prompts and for the indexes with sequences of their own (23, 98, 100).
-const std::vector<PromptSpec>& CommandPrompts(int index);
+const std::vector<PromptEntry>& CommandPrompts(int index);
 
 // The seven bytes of command 03: year within the century, month, day, weekday (Sunday = 0),
 // hour, minute, second.

@@ -24,12 +24,12 @@ double LargestValue(int width) {
     }
 }
 
-bool Listed(const PromptSpec& prompt, double value) {
+bool Listed(const PromptEntry& prompt, double value) {
     return std::any_of(prompt.listed.begin(), prompt.listed.end(),
                        [value](int listed) { return value == listed; });
 }
 
-bool TextListed(const PromptSpec& prompt, const std::string& answer) {
+bool TextListed(const PromptEntry& prompt, const std::string& answer) {
     return std::any_of(prompt.listed.begin(), prompt.listed.end(),
                        [&answer](int listed) { return answer == std::to_string(listed); });
 }
@@ -52,7 +52,7 @@ struct Verdict {
     bool refused = false;               // ask again after the range message
 };
 
-Verdict Judge(Console& c, const PromptSpec& prompt, const std::string& answer) {
+Verdict Judge(Console& c, const PromptEntry& prompt, const std::string& answer) {
     if (answer.empty()) return {Fall(prompt.onCancel)};
     switch (prompt.reading) {
         case Reading::TextMatch:
@@ -106,7 +106,7 @@ std::string RangeMessage(int width) {
     }
 }
 
-FieldAnswer AskField(Console& c, const PromptSpec& prompt) {
+FieldAnswer AskField(Console& c, const PromptEntry& prompt) {
     std::string defaultAnswer = prompt.defaultAnswer;
     for (;;) {
         const std::string answer = c.op.InputBox(prompt.text, kPromptTitle, defaultAnswer);

@@ -25,7 +25,7 @@ enum class Fallback {
 };
 
 // One parameter prompt of the catalogue.
-struct PromptSpec {
+struct PromptEntry {
     const char* name;  // "4a", "10c"...: how operators and tools refer to it
     const char* text;
     const char* defaultAnswer;
@@ -46,7 +46,7 @@ struct FieldAnswer {
 // Shows the prompt until an answer passes its rules. An answer the field cannot carry (no
 // number, negative, too large) is refused with a message naming the range, and the prompt
 // comes back with that answer as its default.
-FieldAnswer AskField(Console& console, const PromptSpec& prompt);
+FieldAnswer AskField(Console& console, const PromptEntry& prompt);
 
 // Whether a number fits a field of `width` bytes after the field's own conversion (rounding
 // half to even for one byte, the fraction dropped for two and four).

@@ -28,7 +28,7 @@ struct Place {
 };
 
 // A text field of the window and where it stands.
-struct FieldSpec {
+struct FieldLayout {
     Ctl control;
     const char* name;
     Place place;
@@ -101,7 +101,7 @@ class MainWindow : public QMainWindow, public ConsoleView, public Operator {
     void BuildStatusBar();
     void BuildCommandTabs(QWidget* page);
     void BuildSetupHardware(QWidget* page);
-    void AddSetupField(QWidget* frame, const FieldSpec& spec);
+    void AddSetupField(QWidget* frame, const FieldLayout& entry);
     void BuildTextTabs(MultiRowTabs* tabs);
     void BuildGrid(QWidget* page);
     void BuildTestTab(QWidget* page);

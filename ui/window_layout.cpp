@@ -43,44 +43,44 @@ constexpr const char* kOuterTabs[] = {
 constexpr int kFirstOuterTab = 5;  // "Test automatico"
 
 // Set-up fields in Frame2 / Frame1, their captions above them.
-struct CaptionSpec {
+struct CaptionLayout {
     const char* name;
     const char* caption;
     Place place;
 };
-constexpr CaptionSpec kSingleByteCaptions[] = {
+constexpr CaptionLayout kSingleByteCaptions[] = {
     {"Label4", "Valore 4° byte", {150, 375, 1395, 195}},
     {"Label5", "Valore 3° byte", {1725, 375, 1395, 195}},
     {"Label6", "Valore 2° byte", {3255, 375, 1395, 195}},
     {"Label7", "Valore 1° byte", {4770, 375, 1395, 195}},
 };
-constexpr FieldSpec kSingleByteFields[] = {
+constexpr FieldLayout kSingleByteFields[] = {
     {Ctl::SetUpH_1byte_04, "SetUpH_1byte_04", {150, 690, 1350, 285}},
     {Ctl::SetUpH_1byte_03, "SetUpH_1byte_03", {1740, 690, 1350, 285}},
     {Ctl::SetUpH_1byte_02, "SetUpH_1byte_02", {3270, 690, 1350, 285}},
     {Ctl::SetUpH_1byte_01, "SetUpH_1byte_01", {4785, 690, 1350, 285}},
 };
 
-struct CheckSpec {
+struct CheckLayout {
     Ctl control;
     const char* name;
     const char* caption;
     Place place;
 };
-constexpr CheckSpec kTestChecks[] = {
+constexpr CheckLayout kTestChecks[] = {
     {Ctl::CheckVF, "CheckVF", "versione firmware", {390, 5490, 2670, 315}},
     {Ctl::CheckMD, "CheckMD", "Memoria disponibile", {390, 5850, 2670, 315}},
     {Ctl::CheckPM, "CheckPM", "Puntatori memoria", {390, 6240, 2670, 315}},
     {Ctl::CheckDO, "CheckDO", "Data e ora", {390, 6600, 2670, 315}},
 };
 
-struct PanelSpec {
+struct PanelLayout {
     const char* key;
     int widthTwips;  // 0: the rest of the bar
     const char* text;
     const char* toolTip;
 };
-constexpr PanelSpec kPanels[] = {
+constexpr PanelLayout kPanels[] = {
     {"Status", 1440, "Stato:", "Stato porta comunicazioni"},
     {"Settings", 0, "Impostazioni:", "Impostazioni porta comunicazioni"},
     {"Tempo", 1800, "", "Real time "},
@@ -182,18 +182,18 @@ void MainWindow::BuildStatusBar() {
     NameControl(bar, "sbrStatus");
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(Px(375));
-    for (const PanelSpec& spec : kPanels) {
-        auto* panel = new QLabel(QString::fromUtf8(spec.text), bar);
-        NameControl(panel, QString("sbrStatus_") + spec.key);
-        panel->setProperty("key", spec.key);
-        panel->setToolTip(spec.toolTip);
+    for (const PanelLayout& entry : kPanels) {
+        auto* panel = new QLabel(QString::fromUtf8(entry.text), bar);
+        NameControl(panel, QString("sbrStatus_") + entry.key);
+        panel->setProperty("key", entry.key);
+        panel->setToolTip(entry.toolTip);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (spec.widthTwips > 0)
-            panel->setFixedWidth(Px(spec.widthTwips));
+        if (entry.widthTwips > 0)
+            panel->setFixedWidth(Px(entry.widthTwips));
         else
             panel->setMinimumWidth(1);
-        bar->addWidget(panel, spec.widthTwips > 0 ? 0 : 1);
-        panels_[spec.key] = panel;
+        bar->addWidget(panel, entry.widthTwips > 0 ? 0 : 1);
+        panels_[entry.key] = panel;
     }
 }
 
@@ -239,46 +239,46 @@ void MainWindow::BuildSetupHardware(QWidget* tab) {
     QGroupBox* frame1 =
         AddFrame(tab, "Frame1", "Acquisizione singoli byte - valore singolo byte da 0 a 255",
                  {6900, 4455, 6300, 1590});
-    for (const CaptionSpec& caption : kSingleByteCaptions)
+    for (const CaptionLayout& caption : kSingleByteCaptions)
         AddLabel(frame1, caption.name, caption.caption, caption.place);
-    for (const FieldSpec& spec : kSingleByteFields) AddSetupField(frame1, spec);
+    for (const FieldLayout& entry : kSingleByteFields) AddSetupField(frame1, entry);
     labels_[Ctl::lblSingolibyte] = AddNoteLabel(
         frame1, "lblSingolibyte", "Inviato il valore di questi campi", {150, 1080, 5985, 285});
     AddNoteLabel(tab, "Label1", "", {1890, 6120, 9660, 1395});
 }
 
-void MainWindow::AddSetupField(QWidget* frame, const FieldSpec& spec) {
+void MainWindow::AddSetupField(QWidget* frame, const FieldLayout& entry) {
     auto* field = new SetupField(frame);
-    NameControl(field, spec.name);
-    field->setGeometry(spec.place.Rect());
+    NameControl(field, entry.name);
+    field->setGeometry(entry.place.Rect());
     field->setFont(font());  // not the frame's title font
     field->setText("Text1");
-    const Ctl control = spec.control;
+    const Ctl control = entry.control;
     field->SetValidator([this, control] { return ValidateField(control); });
     setupFields_[control] = field;
     fields_[control] = field;
 }
 
 void MainWindow::BuildTextTabs(MultiRowTabs* tabs) {
-    struct AreaSpec {
+    struct AreaLayout {
         int tab;
         Ctl control;
         const char* name;
         Place place;
     };
-    const AreaSpec areas[] = {
+    const AreaLayout areas[] = {
         {1, Ctl::txtDatiInviati, "txtDatiInviati", {45, 660, 15570, 8760}},
         {2, Ctl::txtDatiRicevuti, "txtDatiRicevuti", {75, 720, 18285, 8745}},
         {3, Ctl::txtComodo, "txtComodo", {105, 705, 16065, 9240}},
     };
-    for (const AreaSpec& spec : areas) {
-        auto* area = new TextArea(tabs->page(spec.tab));
-        NameControl(area, spec.name);
-        area->setGeometry(spec.place.Rect());
+    for (const AreaLayout& entry : areas) {
+        auto* area = new TextArea(tabs->page(entry.tab));
+        NameControl(area, entry.name);
+        area->setGeometry(entry.place.Rect());
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        areas_[spec.control] = area;
+        areas_[entry.control] = area;
     }
     QPushButton* clear2 = AddGreyClearButton(tabs->page(1), 2, {15, 9480, 15585, 645});
     connect(clear2, &QPushButton::clicked, this, [this] { CleartxtClick(*this, 2); });
@@ -329,19 +329,19 @@ void MainWindow::BuildTestTab(QWidget* page) {
     const TestField testFields[] = {{Ctl::Cicli, "Cicli", "2", {375, 3660, 1215, 375}},
                                     {Ctl::Pausa, "Pausa", "100", {360, 4815, 1215, 375}}};
     AddLabel(page, "Label3", "Pausa tra un messaggio e l'altro", {360, 4320, 1335, 465});
-    for (const TestField& spec : testFields) {
-        auto* field = new QLineEdit(spec.text, page);
-        NameControl(field, spec.name);
-        field->setGeometry(spec.place.Rect());
+    for (const TestField& entry : testFields) {
+        auto* field = new QLineEdit(entry.text, page);
+        NameControl(field, entry.name);
+        field->setGeometry(entry.place.Rect());
         field->setMaxLength(5);
-        fields_[spec.control] = field;
+        fields_[entry.control] = field;
     }
-    for (const CheckSpec& spec : kTestChecks) {
-        auto* box = new QCheckBox(spec.caption, page);
-        NameControl(box, spec.name);
-        box->setGeometry(spec.place.Rect());
+    for (const CheckLayout& entry : kTestChecks) {
+        auto* box = new QCheckBox(entry.caption, page);
+        NameControl(box, entry.name);
+        box->setGeometry(entry.place.Rect());
         box->setChecked(true);
-        boxes_[spec.control] = box;
+        boxes_[entry.control] = box;
     }
     QPushButton* start = AddButton(page, "Invia messaggi", {345, 6960, 3180, 1605});
     NameControl(start, "Command1");

@@ -273,7 +273,7 @@ TEST(CatalogueTest, EachNumberFieldCarriesItsRangeAndRefusesTheRest) {
         const auto& prompts = CommandPrompts(command);
         std::size_t offset = 0;  // of the field in the parameters, in bytes
         for (std::size_t k = 0; k < prompts.size(); ++k) {
-            const PromptSpec& p = prompts[k];
+            const PromptEntry& p = prompts[k];
             const std::size_t fieldOffset = offset;
             offset += static_cast<std::size_t>(p.width);
             if (p.reading != Reading::Number && p.reading != Reading::NumericMatch) continue;

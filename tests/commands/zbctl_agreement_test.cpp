@@ -92,7 +92,7 @@ std::vector<Case> Cases() {
     for (int command : CommandIndexes()) {
         if (command == 23 || command == 98) continue;
         std::vector<std::string> defaults;
-        for (const PromptSpec& p : CommandPrompts(command)) defaults.push_back(p.defaultAnswer);
+        for (const PromptEntry& p : CommandPrompts(command)) defaults.push_back(p.defaultAnswer);
         cases.push_back({command, defaults});
         cases.push_back({command, defaults, 7});
     }

@@ -83,13 +83,13 @@ TEST(Faults, ChancesDecideHowOften) {
 
 TEST(Faults, ListSyntax) {
     std::string error;
-    auto specs = ParseFaults("split,noise:0.2", error);
-    ASSERT_TRUE(specs);
-    ASSERT_EQ(specs->size(), 2u);
-    EXPECT_EQ((*specs)[0].kind, FaultKind::Split);
-    EXPECT_DOUBLE_EQ((*specs)[0].rate, 0.05);
-    EXPECT_EQ((*specs)[1].kind, FaultKind::Noise);
-    EXPECT_DOUBLE_EQ((*specs)[1].rate, 0.2);
+    auto entries = ParseFaults("split,noise:0.2", error);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 2u);
+    EXPECT_EQ((*entries)[0].kind, FaultKind::Split);
+    EXPECT_DOUBLE_EQ((*entries)[0].rate, 0.05);
+    EXPECT_EQ((*entries)[1].kind, FaultKind::Noise);
+    EXPECT_DOUBLE_EQ((*entries)[1].rate, 0.2);
     auto all = ParseFaults("all:0.01", error);
     ASSERT_TRUE(all);
     EXPECT_EQ(all->size(), FaultNames().size());

@@ -30,8 +30,8 @@ const char* FaultName(FaultKind kind) {
     return FaultNames()[static_cast<int>(kind)].c_str();
 }
 
-std::optional<std::vector<FaultSpec>> ParseFaults(std::string_view list, std::string& error) {
-    std::vector<FaultSpec> specs;
+std::optional<std::vector<FaultRate>> ParseFaults(std::string_view list, std::string& error) {
+    std::vector<FaultRate> entries;
     while (!list.empty()) {
         std::size_t comma = list.find(',');
         std::string_view item = list.substr(0, comma);
@@ -52,19 +52,19 @@ std::optional<std::vector<FaultSpec>> ParseFaults(std::string_view list, std::st
         auto found = std::find(names.begin(), names.end(), name);
         if (name == "all") {
             for (std::size_t k = 0; k < names.size(); ++k)
-                specs.push_back({static_cast<FaultKind>(k), rate});
+                entries.push_back({static_cast<FaultKind>(k), rate});
         } else if (found != names.end()) {
-            specs.push_back({static_cast<FaultKind>(found - names.begin()), rate});
+            entries.push_back({static_cast<FaultKind>(found - names.begin()), rate});
         } else {
             error = "unknown fault \"" + name + "\"";
             return std::nullopt;
         }
     }
-    return specs;
+    return entries;
 }
 
-FaultInjector::FaultInjector(std::vector<FaultSpec> specs, std::uint32_t seed)
-    : specs_(std::move(specs)), random_(seed ^ 0x5EEDu) {}
+FaultInjector::FaultInjector(std::vector<FaultRate> entries, std::uint32_t seed)
+    : rates_(std::move(entries)), random_(seed ^ 0x5EEDu) {}
 
 bool FaultInjector::Chance(double rate) {
     return rate > 0 && std::uniform_real_distribution<double>(0, 1)(random_) < rate;
@@ -80,8 +80,8 @@ std::vector<FaultKind> FaultInjector::FaultsFor() {
         kinds.push_back(forced_.front());
         forced_.pop_front();
     }
-    for (const FaultSpec& spec : specs_)
-        if (Chance(spec.rate)) kinds.push_back(spec.kind);
+    for (const FaultRate& entry : rates_)
+        if (Chance(entry.rate)) kinds.push_back(entry.kind);
     return kinds;
 }
 

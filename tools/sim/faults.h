@@ -20,7 +20,7 @@ enum class FaultKind {
     DroppedByte,  // one byte of a message lost on the line
 };
 
-struct FaultSpec {
+struct FaultRate {
     FaultKind kind;
     double rate;  // chance per message, 0..1
 };
@@ -32,7 +32,7 @@ const char* FaultName(FaultKind kind);
 // "split,noise:0.2,drop:0.01" or "all" / "all:0.05": comma-separated names, each with an
 // optional chance per message (default 0.05). Returns nothing and sets `error` when the list
 // names an unknown fault or a chance outside 0..1.
-std::optional<std::vector<FaultSpec>> ParseFaults(std::string_view list, std::string& error);
+std::optional<std::vector<FaultRate>> ParseFaults(std::string_view list, std::string& error);
 
 // One write on the line, and the pause before the next one (so that the reader sees two
 // separate readings).
@@ -43,7 +43,7 @@ struct Chunk {
 
 class FaultInjector {
   public:
-    FaultInjector(std::vector<FaultSpec> specs, std::uint32_t seed);
+    FaultInjector(std::vector<FaultRate> entries, std::uint32_t seed);
 
     // The next message gets this fault, whatever the chances.
     void ForceNext(FaultKind kind) { forced_.push_back(kind); }
@@ -64,7 +64,7 @@ class FaultInjector {
     void Inject(FaultKind kind, std::string& message, std::string& before);
     std::vector<FaultKind> FaultsFor();
 
-    std::vector<FaultSpec> specs_;
+    std::vector<FaultRate> rates_;
     std::mt19937 random_;
     std::deque<FaultKind> forced_;
     std::uint64_t injected_ = 0;

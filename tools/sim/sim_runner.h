@@ -15,7 +15,7 @@ namespace zb::sim {
 
 struct RunnerOptions {
     SimOptions sim;
-    std::vector<FaultSpec> faults;
+    std::vector<FaultRate> faults;
     bool flood = false;  // passings as fast as the line takes them, not at the rate
 };
 

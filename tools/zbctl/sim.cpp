@@ -110,9 +110,9 @@ int ParseRequest(const Args& args, SimRequest& request) {
                 return Fail("passings per second: a number 0 to 100000, or max");
         } else if (a == "--faults") {
             std::string error;
-            auto specs = zb::sim::ParseFaults(args[++i], error);
-            if (!specs) return Fail(error);
-            request.runner.faults = *specs;
+            auto entries = zb::sim::ParseFaults(args[++i], error);
+            if (!entries) return Fail(error);
+            request.runner.faults = *entries;
         } else if (a == "--seed") {
             if (!ReadLong(args[++i], 0, 0xFFFFFFFFL, number)) return Fail("seed: a whole number");
             sim.seed = static_cast<std::uint32_t>(number);
