@@ -44,6 +44,21 @@ bool StartsWithRadixPrefix(std::string_view s, std::size_t pos, int& radix) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// An exponent ("E"/"D", optional sign, digits) at `pos`, in the "C" form strtod reads. Returns
+// the empty text, leaving `pos` alone, when there is none.
+std::string ReadExponent(std::string_view s, std::size_t& pos) {
+    if (pos >= s.size() || (s[pos] != 'e' && s[pos] != 'E' && s[pos] != 'd' && s[pos] != 'D'))
+        return {};
+    std::size_t e = pos + 1;
+    std::string exponent = "e";
+    if (e < s.size() && (s[e] == '+' || s[e] == '-')) exponent += s[e++];
+    const std::size_t firstDigit = e;
+    while (e < s.size() && IsDigit(s[e])) exponent += s[e++];
+    if (e == firstDigit) return {};
+    pos = e;
+    return exponent;
+}
+
 }  // namespace
 
 std::optional<double> ReadNumber(std::string_view text, const NumberFormat& format) {
@@ -87,19 +102,7 @@ std::optional<double> ReadNumber(std::string_view text, const NumberFormat& form
         }
     }
     if (!digits) return std::nullopt;
-    if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E' || s[pos] == 'd' || s[pos] == 'D')) {
-        std::size_t e = pos + 1;
-        std::string exponent = "e";
-        if (e < s.size() && (s[e] == '+' || s[e] == '-')) exponent += s[e++];
-        bool expDigits = false;
-        while (e < s.size() && IsDigit(s[e])) {
-            exponent += s[e++];
-            expDigits = true;
-        }
-        if (!expDigits) return std::nullopt;
-        plain += exponent;
-        pos = e;
-    }
+    plain += ReadExponent(s, pos);
     if (pos != s.size()) return std::nullopt;
     double value = std::strtod(plain.c_str(), nullptr);
     if (!std::isfinite(value)) return std::nullopt;
@@ -134,17 +137,7 @@ double LeadingNumber(std::string_view text) {
         }
     }
     if (!digits) return 0;
-    if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E' || s[pos] == 'd' || s[pos] == 'D')) {
-        std::size_t e = pos + 1;
-        std::string exponent = "e";
-        if (e < s.size() && (s[e] == '+' || s[e] == '-')) exponent += s[e++];
-        bool expDigits = false;
-        while (e < s.size() && IsDigit(s[e])) {
-            exponent += s[e++];
-            expDigits = true;
-        }
-        if (expDigits) plain += exponent;
-    }
+    plain += ReadExponent(s, pos);
     return std::strtod(plain.c_str(), nullptr);
 }
 

@@ -15,6 +15,7 @@
 
 #include "protocol/port_settings.h"
 #include "seams/clock.h"
+#include "seams/console.h"
 #include "seams/console_view.h"
 #include "seams/operator.h"
 #include "seams/pacer.h"
@@ -194,6 +195,16 @@ public:
     }
     std::map<std::string, std::string> values;  // by Path()
     std::vector<std::string> writes;            // Path() of every write, in order
+};
+
+// A console wired to fakes, the port closed: where most tests start.
+struct FakeConsole {
+    FakeSerialPort port;
+    ScriptedOperator op;
+    FakeClock clock;
+    RecordingPacer pacer{&clock};
+    MemoryView view;
+    Console console{port, op, clock, pacer, view};
 };
 
 }  // namespace zb

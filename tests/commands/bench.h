@@ -10,13 +10,7 @@
 namespace zb::test {
 
 // A console on fakes with the port open and decoder number 1.
-struct Bench {
-    FakeSerialPort port;
-    ScriptedOperator op;
-    FakeClock clock;
-    RecordingPacer pacer{&clock};
-    MemoryView view;
-    Console console{port, op, clock, pacer, view};
+struct Bench : FakeConsole {
 
     explicit Bench(std::vector<std::string> answers = {}) {
         port.SetPortOpen(true);

@@ -13,13 +13,7 @@ namespace {
 using test::Hex;
 using ::testing::ElementsAre;
 
-struct Bench {
-    FakeSerialPort port;
-    ScriptedOperator op;
-    FakeClock clock;
-    RecordingPacer pacer{&clock};
-    MemoryView view;
-    Console console{port, op, clock, pacer, view};
+struct Bench : FakeConsole {
 
     Bench() {
         port.SetPortOpen(true);

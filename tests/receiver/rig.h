@@ -12,13 +12,7 @@
 
 namespace zb::test {
 
-struct ReceiverRig {
-    FakeSerialPort port;
-    ScriptedOperator op;
-    FakeClock clock;
-    RecordingPacer pacer{&clock};
-    MemoryView view;
-    Console console{port, op, clock, pacer, view};
+struct ReceiverRig : FakeConsole {
 
     ReceiverRig() { port.SetPortOpen(true); }
 

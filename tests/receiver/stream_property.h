@@ -15,13 +15,7 @@
 namespace zb::test {
 
 // A console on fakes with the port open and no log.
-struct StreamRig {
-    FakeSerialPort port;
-    ScriptedOperator op;
-    FakeClock clock;
-    RecordingPacer pacer{&clock};
-    MemoryView view;
-    Console console{port, op, clock, pacer, view};
+struct StreamRig : FakeConsole {
 
     StreamRig() { port.SetPortOpen(true); }
 

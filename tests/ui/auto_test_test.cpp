@@ -10,13 +10,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-struct AutoTestTest : ::testing::Test {
-    FakeSerialPort port;
-    ScriptedOperator op;
-    FakeClock clock;
-    RecordingPacer pacer{&clock};
-    MemoryView view;
-    Console console{port, op, clock, pacer, view};
+struct AutoTestTest : ::testing::Test, FakeConsole {
 
     AutoTestTest() {
         port.SetPortOpen(true);

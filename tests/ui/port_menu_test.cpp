@@ -10,13 +10,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-struct PortMenuTest : ::testing::Test {
-    FakeSerialPort port;
-    ScriptedOperator op;
-    FakeClock clock;
-    RecordingPacer pacer{&clock};
-    MemoryView view;
-    Console console{port, op, clock, pacer, view};
+struct PortMenuTest : ::testing::Test, FakeConsole {
 };
 
 TEST_F(PortMenuTest, OpeningShowsButtonsAndLeavesDtrLow) {

@@ -11,14 +11,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-struct PropertiesTest : ::testing::Test {
-    FakeSerialPort port;
-    ScriptedOperator op;
-    FakeClock clock;
-    RecordingPacer pacer{&clock};
-    MemoryView view;
+struct PropertiesTest : ::testing::Test, FakeConsole {
     MemorySettingsStore store;
-    Console console{port, op, clock, pacer, view};
 
     std::string Saved(const std::string& key) {
         return store.Read("Zb Test", "Properties", key, "<none>");

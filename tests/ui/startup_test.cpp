@@ -8,14 +8,8 @@
 namespace zb {
 namespace {
 
-struct StartUpTest : ::testing::Test {
-    FakeSerialPort port;
-    ScriptedOperator op;
-    FakeClock clock;
-    RecordingPacer pacer{&clock};
-    MemoryView view;
+struct StartUpTest : ::testing::Test, FakeConsole {
     MemorySettingsStore store;
-    Console console{port, op, clock, pacer, view};
 
     StartUpTest() {
         view.buttonsVisible = true;
