@@ -1,9 +1,39 @@
 #include "ui/multi_row_tabs.h"
 
+#include <algorithm>
+
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOption>
 
 namespace zb {
+
+namespace {
+
+// The keys that switch tabs, and by how many tabs. Backtab is listed too: with Shift held, some
+// platforms report Tab as Backtab.
+struct SwitchKey {
+    QKeyCombination keys;
+    int step;
+};
+const SwitchKey kSwitchKeys[] = {
+    {Qt::CTRL | Qt::Key_Tab, +1},
+    {Qt::CTRL | Qt::Key_PageDown, +1},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+    {Qt::CTRL | Qt::Key_PageUp, -1},
+};
+
+// The tab control nearest around the widget, the widget itself included.
+MultiRowTabs* InnermostTabs(QWidget* widget) {
+    for (; widget != nullptr; widget = widget->parentWidget())
+        if (auto* tabs = qobject_cast<MultiRowTabs*>(widget)) return tabs;
+    return nullptr;
+}
+
+}  // namespace
 
 TabButton::TabButton(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
     setText(caption);
@@ -31,12 +61,35 @@ void TabButton::paintEvent(QPaintEvent*) {
     captionFont.setBold(isChecked());
     painter.setFont(captionFont);
     painter.drawText(box.adjusted(3, 2, -3, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
+    if (isChecked() && parentWidget() != nullptr && parentWidget()->hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = box.adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
 }
 
 MultiRowTabs::MultiRowTabs(int tabsPerRow, int tabHeight, QWidget* parent)
     : QWidget(parent), tabsPerRow_(tabsPerRow), tabHeight_(tabHeight) {
     group_.setExclusive(true);
     connect(&group_, &QButtonGroup::idClicked, this, &MultiRowTabs::setCurrentIndex);
+    AddSwitchKeys();
+}
+
+void MultiRowTabs::AddSwitchKeys() {
+    for (const SwitchKey& key : kSwitchKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(key.keys), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        // Nested tab controls share these keys, and Qt hands an ambiguous key to one of them:
+        // whichever it is, the control nearest around the focus is the one that switches.
+        const int step = key.step;
+        auto switchInnermost = [step] {
+            if (MultiRowTabs* tabs = InnermostTabs(QApplication::focusWidget()))
+                tabs->SwitchFromKeyboard(tabs->Neighbour(step, true));
+        };
+        connect(shortcut, &QShortcut::activated, this, switchInnermost);
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, switchInnermost);
+    }
 }
 
 QWidget* MultiRowTabs::AddTab(const QString& caption) {
@@ -89,6 +142,60 @@ void MultiRowTabs::PlaceTabs() {
 
 void MultiRowTabs::resizeEvent(QResizeEvent*) {
     PlaceTabs();
+}
+
+int MultiRowTabs::Neighbour(int step, bool wrap) const {
+    if (count() == 0) return current_;
+    const int target = current_ + step;
+    return wrap ? (target % count() + count()) % count() : std::clamp(target, 0, count() - 1);
+}
+
+void MultiRowTabs::SwitchFromKeyboard(int index) {
+    if (index == current_) return;
+    QWidget* focus = QApplication::focusWidget();
+    // The tab row only holds the focus when the page shown had nothing to take it.
+    const bool focusInside = focus == this || (focus && pages_[current_]->isAncestorOf(focus));
+    setCurrentIndex(index);
+    if (focusInside) FocusPage(index);
+}
+
+void MultiRowTabs::FocusPage(int index) {
+    QWidget* page = pages_[index];
+    // the control last focused on the page, else its first one that Tab reaches, else the tab
+    // control itself, so that the next key still switches this control's tabs
+    QWidget* target = page->focusWidget();
+    if (target == nullptr || !target->isEnabled() || !target->isVisibleTo(page)) {
+        target = nullptr;
+        for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page) &&
+                page->isAncestorOf(w)) {
+                target = w;
+                break;
+            }
+        }
+    }
+    (target != nullptr ? target : this)->setFocus(Qt::OtherFocusReason);
+}
+
+void MultiRowTabs::keyPressEvent(QKeyEvent* event) {
+    // arrows only when the tab row holds the focus, not when a control on a page passes them on
+    const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+    if (!hasFocus() || !arrow || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // the focus stays on the tab row, for the next arrow
+    setCurrentIndex(Neighbour(event->key() == Qt::Key_Right ? +1 : -1, false));
+}
+
+void MultiRowTabs::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (current_ >= 0) buttons_[current_]->update();
+}
+
+void MultiRowTabs::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (current_ >= 0) buttons_[current_]->update();
 }
 
 void MultiRowTabs::paintEvent(QPaintEvent*) {

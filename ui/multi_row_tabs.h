@@ -22,6 +22,10 @@ class TabButton : public QAbstractButton {
 // so that every tab is one click away. A page covers the whole control under the tabs, and the
 // controls placed on a page use the tab control's own coordinates (tab rows included), as the
 // layout tables give them.
+//
+// Keyboard: Ctrl+Tab / Ctrl+PageDown and Ctrl+Shift+Tab / Ctrl+PageUp go to the next / previous
+// tab, wrapping at the ends, in the innermost tab control around the focus. When the tab control
+// itself holds the focus (the page shown has nothing to focus), Left / Right move between its tabs.
 class MultiRowTabs : public QWidget {
     Q_OBJECT
   public:
@@ -47,9 +51,18 @@ class MultiRowTabs : public QWidget {
   protected:
     void resizeEvent(QResizeEvent*) override;
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void PlaceTabs();
+    void AddSwitchKeys();
+    // The tab step tabs away from the current one; past an end it wraps round, or stops there.
+    int Neighbour(int step, bool wrap) const;
+    // Shows the tab, and keeps the focus inside the control if it was there.
+    void SwitchFromKeyboard(int index);
+    void FocusPage(int index);
 
     int tabsPerRow_;
     int tabHeight_;
