@@ -72,7 +72,7 @@ void TabButton::paintEvent(QPaintEvent*) {
 MultiRowTabs::MultiRowTabs(int tabsPerRow, int tabHeight, QWidget* parent)
     : QWidget(parent), tabsPerRow_(tabsPerRow), tabHeight_(tabHeight) {
     group_.setExclusive(true);
-    connect(&group_, &QButtonGroup::idClicked, this, &MultiRowTabs::setCurrentIndex);
+    connect(&group_, &QButtonGroup::idClicked, this, &MultiRowTabs::SelectByOperator);
     AddSwitchKeys();
 }
 
@@ -107,6 +107,21 @@ QWidget* MultiRowTabs::AddTab(const QString& caption) {
 
 void MultiRowTabs::SetTabFont(const QFont& font) {
     for (TabButton* button : buttons_) button->setFont(font);
+}
+
+bool MultiRowTabs::FocusMayLeave() const {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || current_ < 0 || !pages_[current_]->isAncestorOf(focus)) return true;
+    auto* keeper = dynamic_cast<FocusKeeper*>(focus);
+    return keeper == nullptr || keeper->MayLoseFocus();
+}
+
+void MultiRowTabs::SelectByOperator(int index) {
+    if (index != current_ && !FocusMayLeave()) {
+        buttons_[current_]->setChecked(true);  // the clicked tab does not stay pressed
+        return;
+    }
+    setCurrentIndex(index);
 }
 
 void MultiRowTabs::setCurrentIndex(int index) {
@@ -151,7 +166,7 @@ int MultiRowTabs::Neighbour(int step, bool wrap) const {
 }
 
 void MultiRowTabs::SwitchFromKeyboard(int index) {
-    if (index == current_) return;
+    if (index == current_ || !FocusMayLeave()) return;
     QWidget* focus = QApplication::focusWidget();
     // The tab row only holds the focus when the page shown had nothing to take it.
     const bool focusInside = focus == this || (focus && pages_[current_]->isAncestorOf(focus));

@@ -7,6 +7,14 @@
 
 namespace zb {
 
+// A control that may refuse to lose the focus (a field holding an invalid value). The tab
+// controls ask it before the operator switches its page away.
+class FocusKeeper {
+  public:
+    virtual ~FocusKeeper() = default;
+    virtual bool MayLoseFocus() = 0;
+};
+
 // One tab of a MultiRowTabs: a caption that wraps within the tab.
 class TabButton : public QAbstractButton {
     Q_OBJECT
@@ -57,6 +65,10 @@ class MultiRowTabs : public QWidget {
 
   private:
     void PlaceTabs();
+    // A tab chosen by the operator (click or key): refused while the focused control on the
+    // current page will not let the focus go.
+    void SelectByOperator(int index);
+    bool FocusMayLeave() const;
     void AddSwitchKeys();
     // The tab step tabs away from the current one; past an end it wraps round, or stops there.
     int Neighbour(int step, bool wrap) const;

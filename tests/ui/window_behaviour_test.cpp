@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <functional>
 
 #include "tests/ui/window_fixture.h"
 #include "ui/multi_row_tabs.h"
@@ -209,6 +210,36 @@ TEST_F(WindowBehaviourTest, AnInvalidSetUpFieldTurnsRedKeepsTheFocusAndBlocksThe
     ASSERT_EQ(port.written.size(), 1u);
     EXPECT_EQ(port.written[0].substr(3, 4), std::string("\xFF\x00\x00\x00", 4));
     EXPECT_FALSE(Find<QLabel>("lblSingolibyte")->isHidden());
+}
+
+TEST_F(WindowBehaviourTest, AnInvalidSetUpFieldKeepsItsTabInFront) {
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    auto* outer = Find<MultiRowTabs>("SSTab2");
+    auto* commands = Find<MultiRowTabs>("SSTab1_100");
+    outer->setCurrentIndex(0);
+    commands->setCurrentIndex(23);
+    auto* field = Find<QLineEdit>("SetUpH_4byte");
+    field->setFocus(Qt::OtherFocusReason);
+    field->setText("abc");
+    const std::function<void()> switches[] = {
+        [&] { QTest::keyClick(field, Qt::Key_Tab, Qt::ControlModifier); },
+        [&] { QTest::keyClick(field, Qt::Key_PageUp, Qt::ControlModifier); },
+        [&] { commands->tabButton(0)->click(); },
+        [&] { outer->tabButton(2)->click(); },
+    };
+    for (const auto& attempt : switches) {
+        attempt();
+        QApplication::processEvents();
+        EXPECT_EQ(outer->currentIndex(), 0);
+        EXPECT_EQ(commands->currentIndex(), 23);
+        EXPECT_TRUE(commands->tabButton(23)->isChecked());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->palette().color(QPalette::Base), QColor(255, 0, 0));
+    }
+    field->setText("7");
+    commands->tabButton(0)->click();
+    EXPECT_EQ(commands->currentIndex(), 0);
 }
 
 }  // namespace
