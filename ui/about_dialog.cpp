@@ -104,6 +104,16 @@ void AboutDialog::Load() {
 }
 
 void AboutDialog::StartSysInfo() {
+#ifdef _WIN32
+    auto exists = [](const std::filesystem::path& file) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(file, error);
+    };
+    if (auto program = SystemInfoFromRegistry(GetKeyValue, exists)) {
+        if (start_(program->string())) return;
+        return op_.MessageBox(kSysInfoUnavailable, kAppTitle, Operator::Icon::None);
+    }
+#endif
     if (auto program = FindSystemInfoProgram(searchPath_)) {
         if (start_(program->string())) return;
     }

@@ -290,6 +290,7 @@ void MainWindow::BuildGrid(QWidget* page) {
     // Row 0 and column 0 are the grid's fixed row and column: the headers.
     grid_ = new QTableWidget(34, 199, page);
     NameControl(grid_, "MSHFlexGrid1");
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);  // only start-up writes the labels
     grid_->setGeometry(TwipsRect(120, 780, 18225, 9255));
     QStringList empty;
     for (int c = 0; c < 199; ++c) empty << "";

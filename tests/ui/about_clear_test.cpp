@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "seams/fakes.h"
 #include "ui/logic/about_info.h"
@@ -42,6 +44,38 @@ TEST_F(ProgramFolder, FindsTheFirstExecutableProgramOnThePath) {
     EXPECT_EQ(FindSystemInfoProgram(path), root / "b" / SystemInfoPrograms().back());
     Make(root / "b" / SystemInfoPrograms().front(), true);  // a more specific program wins
     EXPECT_EQ(FindSystemInfoProgram(path), root / "b" / SystemInfoPrograms().front());
+}
+
+TEST(AboutInfoTest, RegistryPlacesOfTheSystemInformationTool) {
+    const std::string place1 = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO|PATH";
+    const std::string place2 = "SOFTWARE\\Microsoft\\Shared Tools Location|MSINFO";
+    struct Case {
+        std::map<std::string, std::string> values;
+        bool fileExists;
+        std::optional<std::string> found;
+    };
+    const Case cases[] = {
+        {{{place1, "C:\\x\\msinfo32.exe"}, {place2, "C:\\y"}}, true, "C:\\x\\msinfo32.exe"},
+        {{{place2, "C:\\y"}}, true, "C:\\y\\MSINFO32.EXE"},
+        {{{place2, "C:\\y"}}, false, std::nullopt},  // a folder without the program
+        {{}, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> checked;
+        auto read = [&c](const std::string& key, const std::string& name) {
+            auto found = c.values.find(key + "|" + name);
+            return found == c.values.end() ? std::nullopt : std::optional(found->second);
+        };
+        auto exists = [&](const fs::path& file) {
+            checked.push_back(file.string());
+            return c.fileExists;
+        };
+        auto found = SystemInfoFromRegistry(read, exists);
+        EXPECT_EQ(found ? std::optional(found->string()) : std::nullopt, c.found);
+        if (c.values.count(place1)) {
+            EXPECT_TRUE(checked.empty());  // place 2 is not looked at
+        }
+    }
 }
 
 TEST(ClearButtonsTest, EachClearEmptiesItsAreas) {

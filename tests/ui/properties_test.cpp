@@ -103,6 +103,20 @@ TEST_F(PropertiesTest, OkWithoutChangesReappliesAndSavesInKeyOrderKeepingAnOpenP
     EXPECT_TRUE(op.messages.empty());
 }
 
+TEST_F(PropertiesTest, AKeyThatCannotBeKeptDoesNotStopTheOthers) {
+    struct RefusingStore : MemorySettingsStore {
+        void Write(const std::string& app, const std::string& section, const std::string& key,
+                   const std::string& value) override {
+            if (key == "Settings") throw std::runtime_error("disco pieno");
+            MemorySettingsStore::Write(app, section, key, value);
+        }
+    } refusing;
+    SaveProperties(port, refusing, true);
+    EXPECT_THAT(refusing.writes,
+                ElementsAre("Zb Test/Properties/CommPort", "Zb Test/Properties/Handshaking",
+                            "Zb Test/Properties/Echo"));
+}
+
 TEST_F(PropertiesTest, OneAndAHalfStopBitsGoOutWithAPointAndComeBack) {
     PropertyChoices choices = LoadPropertySettings(port);
     choices.stopBits = 1;  // "1,5"

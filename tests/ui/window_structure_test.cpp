@@ -282,6 +282,7 @@ TEST_F(WindowStructureTest, InitialValuesBeforeAndAfterStartUp) {
     auto* grid = Find<QTableWidget>("MSHFlexGrid1");
     EXPECT_EQ(grid->rowCount() + 1, 35);  // with the fixed row
     EXPECT_EQ(grid->columnCount() + 1, 200);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
 
     Load();
     for (const char* field : {"SetUpH_4byte", "SetUpH_1byte_01", "SetUpH_1byte_02",

@@ -2,6 +2,12 @@
 
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstring>
+#endif
+
 namespace zb {
 namespace {
 
@@ -60,5 +66,45 @@ std::optional<std::filesystem::path> FindSystemInfoProgram(std::string_view sear
             if (IsExecutableFile(folder / program)) return folder / program;
     return std::nullopt;
 }
+
+std::optional<std::filesystem::path> SystemInfoFromRegistry(
+    const MachineValueReader& read,
+    const std::function<bool(const std::filesystem::path&)>& exists) {
+    if (auto program = read("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH"))
+        return std::filesystem::path(*program);
+    if (auto folder = read("SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO")) {
+        std::filesystem::path program(*folder + "\\MSINFO32.EXE");
+        if (exists(program)) return program;
+    }
+    return std::nullopt;
+}
+
+#ifdef _WIN32
+std::optional<std::string> GetKeyValue(const std::string& key, const std::string& name) {
+    HKEY handle = nullptr;
+    // Reading is all this needs; asking for more would fail for an ordinary user.
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &handle) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    char buffer[1024];
+    DWORD type = 0;
+    DWORD size = sizeof buffer;
+    const LONG status = RegQueryValueExA(handle, name.c_str(), nullptr, &type,
+                                         reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(handle);
+    if (status != ERROR_SUCCESS) return std::nullopt;
+    if (type == REG_SZ || type == REG_EXPAND_SZ) {
+        std::string text(buffer, size);
+        if (!text.empty() && text.back() == '\0') text.pop_back();
+        return text;
+    }
+    if (type == REG_DWORD && size == 4) {
+        DWORD number = 0;
+        std::memcpy(&number, buffer, 4);
+        return std::to_string(number);
+    }
+    return std::string();
+}
+#endif
 
 }  // namespace zb

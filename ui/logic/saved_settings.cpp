@@ -33,15 +33,18 @@ void Warn(Console& c, const std::string& text) {
 }  // namespace
 
 void SaveProperties(SerialPort& port, SettingsStore& store, bool echo) {
-    try {
-        store.Write(kAppTitle, kPropertiesSection, "Settings", port.Settings());
-        store.Write(kAppTitle, kPropertiesSection, "CommPort", std::to_string(port.CommPort()));
-        store.Write(kAppTitle, kPropertiesSection, "Handshaking",
-                    std::to_string(port.Handshaking()));
-        store.Write(kAppTitle, kPropertiesSection, "Echo", echo ? kTrueText : kFalseText);
-    } catch (const std::exception&) {
-        // the values in force stay in force; only their keeping failed
-    }
+    // Each key on its own: a value that cannot be kept does not stop the others.
+    auto keep = [&store](const char* key, auto&& value) {
+        try {
+            store.Write(kAppTitle, kPropertiesSection, key, value());
+        } catch (const std::exception&) {
+            // the value in force stays in force; only its keeping failed
+        }
+    };
+    keep("Settings", [&port] { return port.Settings(); });
+    keep("CommPort", [&port] { return std::to_string(port.CommPort()); });
+    keep("Handshaking", [&port] { return std::to_string(port.Handshaking()); });
+    keep("Echo", [echo] { return std::string(echo ? kTrueText : kFalseText); });
 }
 
 bool RestoreProperties(Console& c, SettingsStore& store) {
