@@ -1,10 +1,16 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "seams/console.h"
 
 namespace zb {
+
+// The five set-up fields: the four-byte value, then the single bytes in frame order.
+inline constexpr std::array<Ctl, 5> kSetupFields = {Ctl::SetUpH_4byte, Ctl::SetUpH_1byte_04,
+                                                    Ctl::SetUpH_1byte_03, Ctl::SetUpH_1byte_02,
+                                                    Ctl::SetUpH_1byte_01};
 
 // The Validate rule of the five hardware set-up fields: the text reads as a number in the
 // user's locale and lies between 0 and the field's bound, 255 for the single bytes and

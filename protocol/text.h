@@ -13,6 +13,9 @@ std::string Dec(double wholeNumber);
 // (U+2400 block), so that a CR or NUL inside a message neither breaks nor cuts a line.
 std::string VisibleText(std::string_view bytes);
 
+// "00 01 0D": every byte as two upper-case hex digits, separated by single blanks.
+std::string HexBytes(std::string_view bytes);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t CharacterCount(std::string_view utf8);
 

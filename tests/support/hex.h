@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "protocol/text.h"
+
 namespace zb::test {
 
 // "00 01 0D" <-> bytes; keeps known-answer tables readable.
@@ -15,13 +17,7 @@ inline std::string Bytes(const std::string& hex) {
 }
 
 inline std::string Hex(const std::string& bytes) {
-    std::string out;
-    for (unsigned char b : bytes) {
-        char buffer[4];
-        std::snprintf(buffer, sizeof buffer, "%s%02X", out.empty() ? "" : " ", b);
-        out += buffer;
-    }
-    return out;
+    return HexBytes(bytes);
 }
 
 }  // namespace zb::test

@@ -11,7 +11,9 @@
 
 #include "commands/catalogue.h"
 #include "commands/comando.h"
+#include "commands/hardware_setup.h"
 #include "protocol/numbers.h"
+#include "protocol/text.h"
 #include "seams/fakes.h"
 #include "tools/zbctl/subcommands.h"
 
@@ -19,11 +21,6 @@ namespace {
 
 constexpr int kDtrIndex = 23;
 constexpr int kHardwareSetupIndex = 98;
-
-// The set-up fields in the order command 98 takes them from the command line.
-constexpr std::array<zb::Ctl, 5> kSetupFields = {zb::Ctl::SetUpH_4byte, zb::Ctl::SetUpH_1byte_04,
-                                                 zb::Ctl::SetUpH_1byte_03, zb::Ctl::SetUpH_1byte_02,
-                                                 zb::Ctl::SetUpH_1byte_01};
 
 struct FrameRequest {
     int decoder = 1;
@@ -78,7 +75,7 @@ int ParseRequest(const Args& args, FrameRequest& request, const char* name) {
         return Fail(name,
                     "unknown command \"" + rest[0] + "\"; valid commands: " + ValidCommands());
     request.answers.assign(rest.begin() + 1, rest.end());
-    if (request.command == kHardwareSetupIndex && request.answers.size() > kSetupFields.size())
+    if (request.command == kHardwareSetupIndex && request.answers.size() > zb::kSetupFields.size())
         return Fail(name,
                     "command 98 takes at most five field texts: SetUpH_4byte, "
                     "SetUpH_1byte_04, SetUpH_1byte_03, SetUpH_1byte_02, SetUpH_1byte_01");
@@ -161,20 +158,11 @@ void Prepare(Run& run, const FrameRequest& request) {
     run.console.numbers = {locale.decimalPoint().toStdString(),
                            locale.groupSeparator().toStdString()};
     if (request.command == kHardwareSetupIndex) {
-        for (std::size_t i = 0; i < kSetupFields.size(); ++i)
-            run.view.texts[kSetupFields[i]] = i < request.answers.size() ? request.answers[i] : "0";
+        for (std::size_t i = 0; i < zb::kSetupFields.size(); ++i)
+            run.view.texts[zb::kSetupFields[i]] =
+                i < request.answers.size() ? request.answers[i] : "0";
         run.op.answers.clear();
     }
-}
-
-std::string HexLine(const std::string& frame) {
-    std::string hex;
-    for (unsigned char byte : frame) {
-        char buffer[4];
-        std::snprintf(buffer, sizeof buffer, "%s%02X", hex.empty() ? "" : " ", byte);
-        hex += buffer;
-    }
-    return hex;
 }
 
 int Execute(const Args& args, const char* name, bool printReport) {
@@ -206,7 +194,8 @@ int Execute(const Args& args, const char* name, bool printReport) {
         }
         return 0;
     }
-    for (const std::string& frame : run.port.written) std::printf("%s\n", HexLine(frame).c_str());
+    for (const std::string& frame : run.port.written)
+        std::printf("%s\n", zb::HexBytes(frame).c_str());
     return 0;
 }
 

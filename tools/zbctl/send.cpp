@@ -13,6 +13,7 @@
 
 #include "commands/catalogue.h"
 #include "commands/comando.h"
+#include "commands/hardware_setup.h"
 #include "tools/zbctl/line_console.h"
 #include "tools/zbctl/subcommands.h"
 
@@ -21,12 +22,6 @@ namespace {
 constexpr int kWaitMs = 20;
 constexpr int kDeviceFailed = 4;
 constexpr int kHardwareSetupIndex = 98;
-
-// Command 98 takes its bytes from the set-up fields: their texts come from the command line,
-// in this order, "0" for those left out.
-constexpr std::array<zb::Ctl, 5> kSetupFields = {zb::Ctl::SetUpH_4byte, zb::Ctl::SetUpH_1byte_04,
-                                                 zb::Ctl::SetUpH_1byte_03, zb::Ctl::SetUpH_1byte_02,
-                                                 zb::Ctl::SetUpH_1byte_01};
 
 struct SendRequest {
     std::string device;
@@ -112,8 +107,8 @@ int RunSend(const Args& args) {
     line.console.numbers = {locale.decimalPoint().toStdString(),
                             locale.groupSeparator().toStdString()};
     if (request.command == kHardwareSetupIndex) {
-        for (std::size_t i = 0; i < kSetupFields.size(); ++i)
-            line.view.texts[kSetupFields[i]] =
+        for (std::size_t i = 0; i < zb::kSetupFields.size(); ++i)
+            line.view.texts[zb::kSetupFields[i]] =
                 i < request.answers.size() ? request.answers[i] : "0";
         line.op.answers.clear();
     }
