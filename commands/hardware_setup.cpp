@@ -1,6 +1,8 @@
 #include "commands/hardware_setup.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include "commands/prompts.h"
 #include "protocol/numbers.h"
@@ -8,14 +10,11 @@
 namespace zb {
 namespace {
 
-// In frame order.
-constexpr std::array<Ctl, 4> kSingleBytes = {Ctl::SetUpH_1byte_04, Ctl::SetUpH_1byte_03,
-                                             Ctl::SetUpH_1byte_02, Ctl::SetUpH_1byte_01};
+// The single-byte fields, in frame order.
+constexpr std::span<const Ctl> kSingleBytes = std::span(kSetupFields).subspan(1);
 
 bool IsSingleByte(Ctl field) {
-    for (Ctl single : kSingleBytes)
-        if (single == field) return true;
-    return false;
+    return std::find(kSingleBytes.begin(), kSingleBytes.end(), field) != kSingleBytes.end();
 }
 
 void ShowForm(ConsoleView& view, bool fourBytes) {
@@ -24,8 +23,8 @@ void ShowForm(ConsoleView& view, bool fourBytes) {
 }
 
 bool AllFieldsValid(Console& c) {
-    bool valid = ValidateSetupField(c, Ctl::SetUpH_4byte);
-    for (Ctl field : kSingleBytes) valid = ValidateSetupField(c, field) && valid;
+    bool valid = true;
+    for (Ctl field : kSetupFields) valid = ValidateSetupField(c, field) && valid;
     return valid;
 }
 
@@ -57,19 +56,17 @@ bool AppendHardwareSetup(Console& c) {
             kAppTitle, Operator::Icon::Warning);
         return false;
     }
-    const std::string fourByteText = c.view.Text(Ctl::SetUpH_4byte);
-    const double fourByteValue = *ReadNumber(fourByteText, c.numbers);
-    bool allZero = fourByteValue == 0;
-    for (Ctl field : kSingleBytes)
-        allZero = allZero && *ReadNumber(c.view.Text(field), c.numbers) == 0;
+    std::array<double, kSetupFields.size()> values{};  // valid, so every text reads
+    for (std::size_t i = 0; i < kSetupFields.size(); ++i)
+        values[i] = *ReadNumber(c.view.Text(kSetupFields[i]), c.numbers);
+    const bool allZero = std::all_of(values.begin(), values.end(), [](double v) { return v == 0; });
 
-    if (allZero || fourByteText != "0") {
-        c.state.MsgInvio += EncodeField(4, allZero ? 0 : fourByteValue);
+    if (allZero || c.view.Text(Ctl::SetUpH_4byte) != "0") {
+        c.state.MsgInvio += EncodeField(4, values[0]);
         ShowForm(c.view, true);
         return true;
     }
-    for (Ctl field : kSingleBytes)
-        c.state.MsgInvio += EncodeField(1, *ReadNumber(c.view.Text(field), c.numbers));
+    for (std::size_t i = 1; i < values.size(); ++i) c.state.MsgInvio += EncodeField(1, values[i]);
     ShowForm(c.view, false);
     return true;
 }

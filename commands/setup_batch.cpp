@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/catalogue.h"
+#include "protocol/codec.h"
 #include "protocol/frame.h"
 #include "protocol/transmit.h"
 
@@ -21,10 +22,8 @@ const std::vector<BatchStep>& Batch() {
         {"Msg 03 - Impostazione data e ora con data e ora del pc", 3, ""},
         {"Msg 11 - Invio automatico passaggi. (impostato a SI)", 11, ""},
         {"Msg 13 - Rindondanze (impostato a 3)", 13, Byte(3)},
-        {"Msg 14 - Imposta tempo minimo per rilascio transiti (impostato a 250)", 14,
-         Byte(0) + Byte(250)},
-        {"Msg 19 - Modalità rappresentazione tempo (impostato a modalità Zb)", 19,
-         Byte(0) + Byte(1)},
+        {"Msg 14 - Imposta tempo minimo per rilascio transiti (impostato a 250)", 14, Field2(250)},
+        {"Msg 19 - Modalità rappresentazione tempo (impostato a modalità Zb)", 19, Field2(1)},
         {"Msg 53 - Sensibilità imposta (ponticello aperto trimmer al massimo)", 53,
          Byte(0) + Byte(5)},
         {"Msg 99 - Tipo protocollo (Zb)", 99, Byte(0)},

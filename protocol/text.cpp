@@ -1,5 +1,6 @@
 #include "protocol/text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +10,11 @@ std::string Dec(double wholeNumber) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.0f", wholeNumber);
     return buffer;
+}
+
+void AppendDecimal(std::string& out, long long value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 std::string VisibleText(std::string_view bytes) {

@@ -8,6 +8,9 @@ namespace zb {
 // A whole number held in a double, in decimal without leading zeros or a fraction.
 std::string Dec(double wholeNumber);
 
+// Appends `value` in decimal to `out`, without building a string on the way (receive path).
+void AppendDecimal(std::string& out, long long value);
+
 // Received or sent bytes as readable UTF-8 text: each byte is the Latin-1 character of its
 // value, except control characters (0x00-0x1F, 0x7F), which become their visible symbols
 // (U+2400 block), so that a CR or NUL inside a message neither breaks nor cuts a line.

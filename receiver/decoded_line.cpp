@@ -10,12 +10,6 @@ namespace zb {
 
 namespace {
 
-void AppendNumber(std::string& out, long long value) {
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
 // Bytes `first` to `last` (1-based, inclusive) of the message; the caller checks the bounds.
 std::string_view Bytes(std::string_view message, int first, int last) {
     return message.substr(static_cast<std::size_t>(first - 1),
@@ -43,7 +37,7 @@ long long SumBeforeChecksum(std::string_view message) {
 void AppendByteValues(std::string& out, std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i > 0) out += ' ';
-        AppendNumber(out, static_cast<unsigned char>(bytes[i]));
+        AppendDecimal(out, static_cast<unsigned char>(bytes[i]));
     }
 }
 
@@ -59,7 +53,7 @@ void AppendItem(std::string& out, const Item& item, std::string_view message) {
     switch (item.show) {
         case Show::Number:
         case Show::ErrorCode:
-            AppendNumber(out, static_cast<long long>(BytesValue(bytes)));
+            AppendDecimal(out, static_cast<long long>(BytesValue(bytes)));
             break;
         case Show::Characters:
             out += VisibleText(bytes);
@@ -88,7 +82,7 @@ std::string TimeStamp(Clock& clock) {
     stamp += ' ';
     stamp += clock.Time();
     stamp += '.';
-    AppendNumber(stamp, Xmillesimi(clock.TickCount()));
+    AppendDecimal(stamp, Xmillesimi(clock.TickCount()));
     stamp += " : ";
     return stamp;
 }
@@ -97,7 +91,7 @@ void AppendDecodedItems(std::string& line, const MessageType& type, std::string_
     for (const Item& item : type.items) AppendItem(line, item, message);
     long long sum = SumBeforeChecksum(message);
     line += sum == ChecksumField(message) ? std::string_view("CS=Ok ") : type.koText;
-    AppendNumber(line, sum);
+    AppendDecimal(line, sum);
 }
 
 std::string DecodedLine(Clock& clock, const MessageType& type, std::string_view message) {

@@ -1,8 +1,9 @@
 #include "receiver/receive_log.h"
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
+
+#include "protocol/text.h"
 
 namespace zb {
 
@@ -15,12 +16,6 @@ std::filesystem::path FromUtf8(const std::string& text) {
 std::string ToUtf8(const std::filesystem::path& path) {
     std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
-}
-
-void AppendNumber(std::string& out, unsigned long long value) {
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
 }
 
 // One step of the record: written, or skipped when the stream refuses it.
@@ -40,16 +35,12 @@ std::string ByteDump(std::string_view message) {
     std::string dump;
     dump.reserve(message.size() * 4 + 16);
     for (unsigned char byte : message) {
-        AppendNumber(dump, byte);
+        AppendDecimal(dump, byte);
         dump += ' ';
     }
     dump += " - ll=";
-    AppendNumber(dump, message.size());
+    AppendDecimal(dump, message.size());
     return dump;
-}
-
-std::string LogRecord(const std::string& line, std::string_view message) {
-    return line + "\r\n" + ByteDump(message) + "\r\n \r\n";
 }
 
 void ScriviLogRicevuti(const std::string& path, const std::string& line, std::string_view message) {

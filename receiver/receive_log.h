@@ -16,9 +16,6 @@ std::string LogPathIn(const std::string& folder);
 // The byte dump line: each byte in decimal followed by a blank, then " - ll=" and the length.
 std::string ByteDump(std::string_view message);
 
-// The record as written: decoded line, byte dump, a line holding one blank; CR LF line ends.
-std::string LogRecord(const std::string& line, std::string_view message);
-
 // Appends the record of one decoded message to the file at `path` (UTF-8; empty: no log).
 // The file is opened and closed for this record alone. Every step that fails is skipped
 // without a word, so a read-only folder or a locked file never disturbs the decoding.

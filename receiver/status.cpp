@@ -1,16 +1,9 @@
 #include "receiver/status.h"
-
-#include <charconv>
+#include "protocol/text.h"
 
 namespace zb {
 
 namespace {
-
-void AppendNumber(std::string& out, unsigned long long value) {
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
 
 constexpr Ctl kCutBack[] = {Ctl::txtComodo, Ctl::txtDatiInviati, Ctl::txt_TA_Inviati};
 
@@ -35,10 +28,10 @@ std::string RawViewLine(const std::string& date, const std::string& time, std::s
     line += "msg ricevuto : ";
     for (unsigned char byte : bytes) {
         line += ' ';
-        AppendNumber(line, byte);
+        AppendDecimal(line, byte);
     }
     line += "   lunghezza msg=";
-    AppendNumber(line, bytes.size());
+    AppendDecimal(line, bytes.size());
     return line;
 }
 
