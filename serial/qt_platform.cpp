@@ -44,15 +44,11 @@ std::string QtClock::TimeFormat() {
 }
 
 std::string QtClock::ShortDate() {
-    return QLocale::system()
-        .toString(QDate::currentDate(), QString::fromStdString(ShortDateFormat()))
-        .toStdString();
+    return locale_.toString(QDate::currentDate(), dateFormat_).toStdString();
 }
 
 std::string QtClock::Time() {
-    return QLocale::system()
-        .toString(QTime::currentTime(), QString::fromStdString(TimeFormat()))
-        .toStdString();
+    return locale_.toString(QTime::currentTime(), timeFormat_).toStdString();
 }
 
 DateTime QtClock::Now() {

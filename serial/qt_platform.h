@@ -2,6 +2,9 @@
 
 // The platform seams on Qt: clock, pauses and event pump, per-user settings.
 
+#include <QLocale>
+#include <QString>
+
 #include "seams/clock.h"
 #include "seams/pacer.h"
 #include "seams/settings_store.h"
@@ -22,6 +25,12 @@ class QtClock : public Clock {
     // The formats used, from the system locale.
     static std::string ShortDateFormat();
     static std::string TimeFormat();
+
+  private:
+    // Worked out once: the status bar asks for both ten times a second.
+    QLocale locale_ = QLocale::system();
+    QString dateFormat_ = QString::fromStdString(ShortDateFormat());
+    QString timeFormat_ = QString::fromStdString(TimeFormat());
 };
 
 // Needs a QCoreApplication for the event pump.

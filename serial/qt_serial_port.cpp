@@ -125,10 +125,6 @@ std::string QtSerialPort::TakeFailure() {
     return text;
 }
 
-std::string QtSerialPort::Device() const {
-    return port_->isOpen() ? device_ : resolver_.DeviceFor(commPort_);
-}
-
 bool QtSerialPort::PortOpen() const {
     return port_->isOpen() && !failed_;
 }

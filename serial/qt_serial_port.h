@@ -42,12 +42,8 @@ class QtSerialPort : public SerialPort {
     int OutBufferCount() override;
     void SetDTREnable(bool high) override;
 
-    // The device the port is open on, or would open on now ("" when none).
-    std::string Device() const;
     // The text of a failure that closed the port by itself, and forgets it; "" when none.
     std::string TakeFailure() override;
-    // The same text, kept until taken.
-    const std::string& PendingFailure() const { return failure_; }
 
     static constexpr int kHighestNumber = 255;
 

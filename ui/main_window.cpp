@@ -97,10 +97,6 @@ void MainWindow::Timer1Timer() {
     FollowPort(console_, mnuOpen_->isChecked(), console_.port.TakeFailure());
 }
 
-bool MainWindow::ValidateField(Ctl field) {
-    return ValidateSetupField(console_, field);
-}
-
 SetupField* MainWindow::InvalidSetupField() const {
     for (const auto& [control, field] : setupFields_)
         if (!field->Valid()) return field;
@@ -173,9 +169,7 @@ void MainWindow::SetFieldValid(Ctl control, bool valid) {
 void MainWindow::SetStatusPanel(const std::string& key, const std::string& text) {
     auto panel = panels_.find(key);
     if (panel == panels_.end()) return;
-    const QString shown = Q(text);
-    // Rewritten ten times a second: repaint only when the text changed.
-    if (panel->second->text() != shown) panel->second->setText(shown);
+    panel->second->setText(Q(text));  // QLabel repaints only when the text changed
 }
 
 void MainWindow::SetCommandButtonsVisible(bool visible) {

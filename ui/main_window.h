@@ -107,8 +107,6 @@ class MainWindow : public QMainWindow, public ConsoleView, public Operator {
     void BuildTestTab(QWidget* page);
     void LabelGrid();
 
-    // Validate of a set-up field; false keeps the focus in it.
-    bool ValidateField(Ctl field);
     SetupField* InvalidSetupField() const;
 
     WindowParts parts_;

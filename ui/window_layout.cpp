@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include "commands/catalogue.h"
+#include "commands/hardware_setup.h"
 #include "ui/control_names.h"
 #include "ui/fit_text.h"
 #include "ui/logic/auto_test.h"
@@ -254,7 +255,7 @@ void MainWindow::AddSetupField(QWidget* frame, const FieldLayout& entry) {
     field->setFont(font());  // not the frame's title font
     field->setText("Text1");
     const Ctl control = entry.control;
-    field->SetValidator([this, control] { return ValidateField(control); });
+    field->SetValidator([this, control] { return ValidateSetupField(console_, control); });
     setupFields_[control] = field;
     fields_[control] = field;
 }

@@ -36,8 +36,6 @@ class PassingGenerator {
     // progressive number itself spells one.
     std::string Render(int type, int decoder, Passing& passing);
 
-    std::uint32_t LastProgressive() const { return progressive_; }
-
   private:
     std::string RenderOnce(int type, int decoder, const Passing& passing);
     void Redraw(Passing& passing);

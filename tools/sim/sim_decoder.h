@@ -41,8 +41,6 @@ class SimDecoder {
 
     int DecoderNumber() const { return decoder_; }
     bool AutoSending() const { return autoSend_; }
-    bool Storing() const { return storing_; }
-    std::size_t StoredCount() const { return stored_.size(); }
     std::uint64_t PassingsSent() const { return passingsSent_; }
     void SetRate(double perSecond);
 

@@ -25,7 +25,7 @@ bool LineConsole::Pump(int waitMs, std::string& failure) {
     try {
         while (port.InBufferCount() > 0) {
             std::string bytes = port.Input();
-            received += bytes;
+            if (keepReceived) received += bytes;
             console.state.BufferRx += bytes;
         }
     } catch (const zb::PortError& e) {

@@ -45,7 +45,10 @@ class LineConsole {
     zb::QtPacer pacer;
     JournalStream view;
     zb::Console console{port, op, clock, pacer, view};
-    std::string received;  // every byte read, for a look at what the console did not decode
+    // Every byte read, for a look at what the console did not decode; kept only when asked, so
+    // a long-running monitor does not hold the whole line in memory.
+    bool keepReceived = false;
+    std::string received;
 };
 
 }  // namespace zbctl

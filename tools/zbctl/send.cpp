@@ -95,6 +95,7 @@ int RunSend(const Args& args) {
     if (int status = ParseRequest(args, request)) return status;
 
     zbctl::LineConsole line;
+    line.keepReceived = true;
     std::vector<std::string> lines;
     line.view.onLine = [&lines](const std::string& text) { lines.push_back(text); };
     std::string failure = line.Open(request.device, request.settings);
