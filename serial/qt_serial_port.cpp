@@ -4,12 +4,17 @@
 #include <QSerialPort>
 #include <QThread>
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "serial/native_port.h"
 #include "serial/port_texts.h"
 
 namespace zb {
 namespace {
+
+static_assert(std::is_same_v<native::Handle, decltype(std::declval<QSerialPort&>().handle())>,
+              "the native port functions take QSerialPort's handle as it is");
 
 // Counts the console reads are 16-bit.
 constexpr qint64 kCountLimit = 65535;
@@ -167,7 +172,7 @@ bool QtSerialPort::ApplySettings(const PortSettings& s) {
     ok = port_->setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) && ok;
     ok = port_->setStopBits(StopBitsOf(s.stopBits)) && ok;
     if (ok && port_->isOpen())
-        ok = native::FramingInForce(port_->handle(), s.dataBits, s.parity, s.stopBits == "2") &&
+        ok = native::FramingInForce(port_->handle(), s) &&
              native::SetFlow(port_->handle(), handshaking_);
     port_->clearError();
     return ok;
