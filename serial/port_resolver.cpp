@@ -34,6 +34,13 @@ std::string Canonical(const std::string& device) {
     return error ? device : path.string();
 }
 
+// Windows names its ports by number itself; elsewhere the numbers are handed out here.
+#ifdef _WIN32
+constexpr bool kNumbersAreComNames = true;
+#else
+constexpr bool kNumbersAreComNames = false;
+#endif
+
 bool Exists(const std::string& device) {
 #ifdef _WIN32
     (void)device;
@@ -124,12 +131,10 @@ std::vector<PortResolver::Entry> PortResolver::List(int count) const {
     auto next = automatic.begin();
     for (Entry& e : entries) {
         if (!e.device.empty()) continue;
-#ifdef _WIN32
-        e.device = "COM" + std::to_string(e.number);
-#else
-        if (next == automatic.end()) continue;
-        e.device = (next++)->device;
-#endif
+        if constexpr (kNumbersAreComNames)
+            e.device = "COM" + std::to_string(e.number);
+        else if (next != automatic.end())
+            e.device = (next++)->device;
     }
 
     for (Entry& e : entries) {

@@ -1,7 +1,6 @@
 // Clock, pacer and settings store on Qt.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QDate>
 #include <QDir>

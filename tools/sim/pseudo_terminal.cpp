@@ -1,11 +1,20 @@
 #include "tools/sim/pseudo_terminal.h"
 
-#include <fcntl.h>
+#if defined(_WIN32)
+// No pseudo-terminals: every function below refuses or finds the line closed.
+#elif defined(__APPLE__)
+#include <util.h>
+#else
 #include <pty.h>
+#endif
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -14,13 +23,17 @@
 namespace zb::sim {
 namespace {
 
-std::runtime_error SystemError(const std::string& what) {
+[[maybe_unused]] std::runtime_error SystemError(const std::string& what) {
     return std::runtime_error(what + ": " + std::strerror(errno));
 }
 
 }  // namespace
 
 PseudoTerminal::PseudoTerminal() {
+#ifdef _WIN32
+    throw std::runtime_error(
+        "Windows has no pseudo-terminals: run the simulator on Linux or macOS");
+#else
     char name[256] = {};
     termios raw{};
     cfmakeraw(&raw);
@@ -32,6 +45,7 @@ PseudoTerminal::PseudoTerminal() {
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
+#endif
 }
 
 PseudoTerminal::~PseudoTerminal() {
@@ -39,6 +53,9 @@ PseudoTerminal::~PseudoTerminal() {
 }
 
 void PseudoTerminal::Link(const std::string& link) {
+#ifdef _WIN32
+    throw std::runtime_error("cannot link " + link + ": no pseudo-terminal");
+#else
     struct stat info {};
     if (lstat(link.c_str(), &info) == 0) {
         if (!S_ISLNK(info.st_mode))
@@ -47,20 +64,60 @@ void PseudoTerminal::Link(const std::string& link) {
     }
     if (symlink(path_.c_str(), link.c_str()) != 0) throw SystemError("cannot link " + link);
     link_ = link;
+#endif
 }
 
 int PseudoTerminal::Unread() const {
+#ifdef _WIN32
+    return 0;
+#else
     int waiting = 0;
     if (slave_ < 0 || ioctl(slave_, FIONREAD, &waiting) != 0) return 0;
     return waiting;
+#endif
 }
 
 void PseudoTerminal::Close() {
+#ifndef _WIN32
     if (!link_.empty()) unlink(link_.c_str());
-    link_.clear();
     if (slave_ >= 0) close(slave_);
     if (master_ >= 0) close(master_);
+#endif
+    link_.clear();
     slave_ = master_ = -1;
+}
+
+MasterState WaitOnMaster(int master, bool forRead, bool forWrite, int ms) {
+#ifdef _WIN32
+    (void)master, (void)forRead, (void)forWrite, (void)ms;
+    return {false, true};
+#else
+    pollfd fd{master, static_cast<short>((forRead ? POLLIN : 0) | (forWrite ? POLLOUT : 0)), 0};
+    if (poll(&fd, 1, ms) <= 0) return {};
+    return {(fd.revents & POLLIN) != 0, (fd.revents & POLLNVAL) != 0};
+#endif
+}
+
+std::size_t ReadMaster(int master, char* buffer, std::size_t size) {
+#ifdef _WIN32
+    (void)master, (void)buffer, (void)size;
+    return 0;
+#else
+    ssize_t n = read(master, buffer, size);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+#endif
+}
+
+std::optional<std::size_t> WriteMaster(int master, const char* bytes, std::size_t size) {
+#ifdef _WIN32
+    (void)master, (void)bytes, (void)size;
+    return std::nullopt;
+#else
+    ssize_t n = write(master, bytes, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno == EAGAIN || errno == EINTR) return 0;  // the line is full for now
+    return std::nullopt;
+#endif
 }
 
 }  // namespace zb::sim

@@ -1,11 +1,9 @@
 #include "tools/sim/sim_runner.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
+
+#include "tools/sim/pseudo_terminal.h"
 
 namespace zb::sim {
 namespace {
@@ -86,11 +84,11 @@ void SimRunner::Queue(const std::vector<std::string>& messages) {
 bool SimRunner::WritePending(std::int64_t nowMs) {
     while (!pending_.empty() && nowMs >= writeNotBefore_) {
         Chunk& chunk = pending_.front().chunk;
-        ssize_t n = write(master_, chunk.bytes.data() + pendingOffset_,
-                          chunk.bytes.size() - pendingOffset_);
-        if (n < 0) return errno == EAGAIN || errno == EINTR;
-        bytesWritten_ += static_cast<std::uint64_t>(n);
-        pendingOffset_ += static_cast<std::size_t>(n);
+        std::optional<std::size_t> n = WriteMaster(master_, chunk.bytes.data() + pendingOffset_,
+                                                   chunk.bytes.size() - pendingOffset_);
+        if (!n) return false;
+        bytesWritten_ += *n;
+        pendingOffset_ += *n;
         if (pendingOffset_ < chunk.bytes.size()) return true;
         writeNotBefore_ = nowMs + chunk.pauseAfterMs;
         passingsSent_ += pending_.front().passings;
@@ -131,8 +129,7 @@ void SimRunner::Drain(int ms, const std::function<int()>& unread) {
         } else if (now - emptySince >= kSettleMs) {
             return;
         }
-        pollfd fd{master_, POLLOUT, 0};
-        poll(&fd, 1, kTurnMs);
+        WaitOnMaster(master_, false, true, kTurnMs);
         now = NowMs() - origin_;
     }
 }
@@ -142,14 +139,13 @@ void SimRunner::Run(const std::atomic<bool>& stop) {
     char buffer[kReadSize];
     while (!stop) {
         bool writing = !pending_.empty() && NowMs() - origin >= writeNotBefore_;
-        pollfd fd{master_, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
-        int ready = poll(&fd, 1, kTurnMs);
+        MasterState state = WaitOnMaster(master_, true, writing, kTurnMs);
         std::int64_t now = NowMs() - origin;
-        if (ready > 0 && (fd.revents & POLLIN)) {
-            ssize_t n = read(master_, buffer, sizeof buffer);
+        if (state.readable) {
+            std::size_t n = ReadMaster(master_, buffer, sizeof buffer);
             if (n > 0) Queue(decoder_.Receive(std::string_view(buffer, n), now));
         }
-        if (ready > 0 && (fd.revents & POLLNVAL)) return;
+        if (state.closed) return;
         Turn(now);
         if (!WritePending(now)) return;
     }

@@ -1,20 +1,13 @@
 // zbctl monitor: every message from a serial device as the console's journal line, oldest first.
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "tools/zbctl/line_console.h"
+#include "tools/zbctl/stop_signals.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {
-
-std::atomic<bool> stopRequested{false};
-
-void RequestStop(int) {
-    stopRequested = true;
-}
 
 constexpr int kWaitMs = 50;
 
@@ -68,13 +61,10 @@ int RunMonitor(const Args& args) {
         std::fprintf(stderr, "zbctl monitor: %s\n", failure.c_str());
         return 1;
     }
-    struct sigaction action {};
-    action.sa_handler = RequestStop;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    const std::atomic<bool>& stop = zbctl::CatchStopSignals();
 
     bool alive = true;
-    while (alive && !stopRequested) {
+    while (alive && !stop) {
         alive = line.Pump(kWaitMs, failure);
         std::fflush(stdout);
     }

@@ -11,25 +11,22 @@
 #include "tools/sim/faults.h"
 #include "tools/sim/pseudo_terminal.h"
 #include "tools/sim/sim_runner.h"
+#include "tools/zbctl/stop_signals.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {
 
-std::atomic<bool> stopRequested{false};
 constexpr int kDrainMs = 3000;
-
-void RequestStop(int) {
-    stopRequested = true;
-}
 
 struct SimRequest {
     zb::sim::RunnerOptions runner;
     std::string link;
 };
 
-bool ReadLong(const std::string& text, long min, long max, long& value) {
+// 64-bit: a seed goes up to 2^32 - 1, beyond a long on Windows.
+bool ReadLong(const std::string& text, long long min, long long max, long long& value) {
     char* end = nullptr;
-    value = std::strtol(text.c_str(), &end, 10);
+    value = std::strtoll(text.c_str(), &end, 10);
     return !text.empty() && *end == '\0' && value >= min && value <= max;
 }
 
@@ -39,7 +36,7 @@ bool ReadTypes(const std::string& text, std::vector<int>& types) {
     while (start <= text.size()) {
         std::size_t comma = text.find(',', start);
         std::string item = text.substr(start, comma - start);
-        long type = 0;
+        long long type = 0;
         if (!ReadLong(item, 0, 255, type) ||
             (type != 80 && type != 81 && type != 83 && type != 84 && type != 90))
             return false;
@@ -53,7 +50,11 @@ bool ReadTypes(const std::string& text, std::vector<int>& types) {
 zb::DateTime LocalNow() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
             local.tm_hour,        local.tm_min,     local.tm_sec};
 }
@@ -87,7 +88,7 @@ int ParseRequest(const Args& args, SimRequest& request) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
-        long number = 0;
+        long long number = 0;
         if (a == "--help" || a == "-h") {
             std::fputs(kHelp, stdout);
             return -1;
@@ -114,7 +115,7 @@ int ParseRequest(const Args& args, SimRequest& request) {
             if (!entries) return Fail(error);
             request.runner.faults = *entries;
         } else if (a == "--seed") {
-            if (!ReadLong(args[++i], 0, 0xFFFFFFFFL, number)) return Fail("seed: a whole number");
+            if (!ReadLong(args[++i], 0, 0xFFFFFFFFLL, number)) return Fail("seed: a whole number");
             sim.seed = static_cast<std::uint32_t>(number);
         } else if (a == "--types") {
             if (!ReadTypes(args[++i], sim.passingTypes))
@@ -136,14 +137,13 @@ int RunSim(const Args& args) {
         if (!request.link.empty()) line.Link(request.link);
         std::printf("%s\n", line.Path().c_str());
         std::fflush(stdout);
-        struct sigaction action {};
-        action.sa_handler = RequestStop;
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
+        const std::atomic<bool>& stop = zbctl::CatchStopSignals();
+#ifdef SIGPIPE
         std::signal(SIGPIPE, SIG_IGN);
+#endif
 
         zb::sim::SimRunner runner(line.Master(), request.runner);
-        runner.Run(stopRequested);
+        runner.Run(stop);
         runner.Drain(kDrainMs, [&line] { return line.Unread(); });
         line.Close();
         std::fprintf(

@@ -79,8 +79,8 @@ std::optional<std::filesystem::path> SystemInfoFromRegistry(
     return std::nullopt;
 }
 
-#ifdef _WIN32
 std::optional<std::string> GetKeyValue(const std::string& key, const std::string& name) {
+#ifdef _WIN32
     HKEY handle = nullptr;
     // Reading is all this needs; asking for more would fail for an ordinary user.
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &handle) !=
@@ -104,7 +104,10 @@ std::optional<std::string> GetKeyValue(const std::string& key, const std::string
         return std::to_string(number);
     }
     return std::string();
-}
+#else
+    (void)key, (void)name;
+    return std::nullopt;
 #endif
+}
 
 }  // namespace zb

@@ -36,10 +36,9 @@ std::optional<std::filesystem::path> SystemInfoFromRegistry(
     const MachineValueReader& read,
     const std::function<bool(const std::filesystem::path&)>& exists);
 
-#ifdef _WIN32
 // The registry reader of SystemInfoFromRegistry: string values as they are, 32-bit numbers in
-// decimal, any other type as the empty text. Opens the key for reading only.
+// decimal, any other type as the empty text. Opens the key for reading only. Nothing where there
+// is no registry (every platform but Windows).
 std::optional<std::string> GetKeyValue(const std::string& key, const std::string& name);
-#endif
 
 }  // namespace zb
