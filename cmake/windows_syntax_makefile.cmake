@@ -78,7 +78,7 @@ foreach(i RANGE ${last})
     string(APPEND rules
         "${stamp}: ${file}\n"
         "\t@cd ${dir_word} && ${CXX} -fsyntax-only -Werror -isystem ${extra_word}${words}"
-        " -MMD -MF '${stamp}.d' -MT '${stamp}' ${file_word} && touch '${stamp}'\n"
+        " -MMD -MP -MF '${stamp}.d' -MT '${stamp}' ${file_word} && touch '${stamp}'\n"
         "-include ${stamp}.d\n\n")
 endforeach()
 

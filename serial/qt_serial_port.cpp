@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "serial/native_port.h"
+#include "serial/native/native_port.h"
 #include "serial/port_texts.h"
 
 namespace zb {

@@ -1,4 +1,4 @@
-#include "serial/native_port.h"
+#include "serial/native/native_port.h"
 
 #if defined(_WIN32)
 #include <windows.h>
