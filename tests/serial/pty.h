@@ -5,9 +5,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#if defined(__APPLE__)
+#include <util.h>  // openpty
+#else
+#include <pty.h>
+#endif
 
 #include <chrono>
 #include <functional>
