@@ -37,7 +37,7 @@ void DrainWait(Console& c, std::size_t frameBytes) {
         if (!text.empty()) c.op.MessageBox(text, kAppTitle, Operator::Icon::Warning);
     };
     // The round limit only guards against a clock that does not move.
-    for (long round = 0; round <= static_cast<long>(bound) * 2; ++round) {
+    for (std::int64_t round = 0; round <= std::int64_t{bound} * 2; ++round) {
         if (!c.port.PortOpen()) return warn(c.port.TakeFailure());
         int waiting = 0;
         try {

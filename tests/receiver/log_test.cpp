@@ -78,6 +78,18 @@ TEST_F(ReceiveLogTest, UnwritableFolderLeavesDecodingUntouched) {
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
+// The console hands the log a UTF-8 path; Windows reads narrow paths in its own code page, so a
+// folder with an accented name (a user "Niccolò") would lose every record if opened that way.
+TEST_F(ReceiveLogTest, FolderWithAccentedNameTakesTheLog) {
+    const fs::path accented = folder_ / fs::path(u8"Niccolò");
+    fs::create_directories(accented);
+    const std::u8string name = accented.u8string();
+    rig_.console.logPath = LogPathIn(std::string(name.begin(), name.end()));
+    rig_.Receive("00 83 01 01 00 00 00 85 0D 0A");
+    ASSERT_TRUE(fs::exists(accented / kLogFileName));
+    EXPECT_GT(fs::file_size(accented / kLogFileName), 0u);
+}
+
 TEST_F(ReceiveLogTest, EmptyPathWritesNoLog) {
     rig_.console.logPath.clear();
     rig_.Receive("00 83 01 01 00 00 00 85 0D 0A");
