@@ -43,6 +43,7 @@ MainWindow::MainWindow(WindowParts parts, QWidget* parent)
     setWindowIcon(AppIcon());
     setFont(DialogFont());
     BuildWindow();
+    CentreOnScreenWhenShown(*this);
     for (const auto& [control, label] : labels_) label->setProperty(kLabelText, label->text());
     timer1_ = new QTimer(this);
     NameControl(timer1_, "Timer1");
