@@ -185,7 +185,7 @@ TEST_F(WindowStructureTest, TheTabControlsAndCommandButtonsStandWhereTheLayoutPu
         EXPECT_EQ(place.size(), FromTwips(0, 0, 1620, 1485).size());
         EXPECT_GE(place.left(), FromTwips(120, 0, 0, 0).left());
         EXPECT_LE(place.left(), FromTwips(210, 0, 0, 0).left());
-        if (button->property("index").toInt() == 98) {
+        if (ContainerOf(button) == "98 Setup hardware") {  // lower, beside its two frames
             EXPECT_EQ(place.top(), FromTwips(0, 4545, 0, 0).top());
         } else {
             EXPECT_GE(place.top(), FromTwips(0, 4080, 0, 0).top());
