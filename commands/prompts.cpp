@@ -80,14 +80,18 @@ Verdict Judge(Console& c, const PromptEntry& prompt, const std::string& answer) 
             if (auto number = AcceptDecoderNumber(answer))
                 return {FieldAnswer{Outcome::Append, Byte(*number)}};
             return {};
+        case Reading::NumericMatch: {
+            // A choice from a list, not a range: whatever is not listed takes the prompt's own
+            // rule, without the range message.
+            const std::optional<double> value = ReadNumber(answer, c.numbers);
+            if (!value || !Listed(prompt, *value)) return {Fall(prompt.onUnlisted)};
+            return {FieldAnswer{Outcome::Append, EncodeField(prompt.width, *value)}};
+        }
         case Reading::Number:
-        case Reading::NumericMatch:
             break;
     }
     const std::optional<double> value = ReadNumber(answer, c.numbers);
     if (!value || !FieldCarries(prompt.width, *value)) return {std::nullopt, true};
-    if (prompt.reading == Reading::NumericMatch && !Listed(prompt, *value))
-        return {Fall(prompt.onUnlisted)};
     return {FieldAnswer{Outcome::Append, EncodeField(prompt.width, *value)}};
 }
 
