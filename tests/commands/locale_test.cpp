@@ -1,11 +1,12 @@
 // Numbers the operator types give the same bytes in every locale: through the console's handlers
 // with the process really in the locale (the C library switched as the Qt application object
 // switches it, the separators taken from QLocale as the console takes them), and through zbctl
-// run as a process under LC_ALL. Every case gives other bytes when a fraction is cut at the
-// locale's decimal point instead of being read.
+// run as a process under LC_ALL. The cases with a fraction give other bytes when the fraction is
+// cut at the C library's decimal point instead of being read; "1.500" checks the group separator.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <QLocale>
 
 #include <iterator>

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"abc", false, 0}, ReadCase{"12abc", false, 0}, ReadCase{"1 2", false, 0},
         ReadCase{"1e", false, 0}, ReadCase{"&H", false, 0}, ReadCase{"&HFG", false, 0},
         ReadCase{"-", false, 0}, ReadCase{".", false, 0}, ReadCase{"1.2.3", false, 0},
-        ReadCase{",5", false, 0}, ReadCase{"1e999", false, 0}));
+        ReadCase{",5", false, 0}, ReadCase{"1e999", false, 0}, ReadCase{"-0.001e-400", true, 0}));
 
 TEST(ReadNumberTest, ItalianSeparators) {
     EXPECT_EQ(ReadNumber("12,5", kItalian), 12.5);
@@ -70,10 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LeadingCase{"2.5.1", 2.5}, LeadingCase{"-5", -5}, LeadingCase{"+3", 3},
                       LeadingCase{"1e3", 1000}, LeadingCase{"1e", 1}, LeadingCase{"2E+2x", 200},
                       LeadingCase{"abc", 0}, LeadingCase{"", 0}, LeadingCase{"-", 0},
-                      LeadingCase{".5", 0.5}, LeadingCase{"1,5", 1}));
+                      LeadingCase{".5", 0.5}, LeadingCase{"1,5", 1},
+                      LeadingCase{"-1e999", -HUGE_VAL}, LeadingCase{"1e-999", 0}));
 
 // Both readings with the process really in each locale, as the Qt application object puts it.
-// Every value differs from what a fraction cut at the locale's decimal point would give.
+// Each fraction here is lost when the reading stops at the C library's decimal point.
 class ReadingsInLocale : public ::testing::TestWithParam<test::TestLocale> {};
 
 TEST_P(ReadingsInLocale, GiveTheSameNumbersEverywhere) {
