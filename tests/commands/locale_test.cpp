@@ -124,7 +124,7 @@ std::string Handled(const Row& row, const std::vector<std::string>& typed, Bench
             b.op.answers.assign(typed.begin(), typed.end());
             MemorySettingsStore store;
             StartUp(b.console, store);
-            return test::Hex(b.console.state.IdDecoder);
+            return Refusals(b.op.messages.size()) + test::Hex(b.console.state.IdDecoder);
         }
         case Place::DtrPulses:
             b.op.answers.assign(typed.begin(), typed.end());
