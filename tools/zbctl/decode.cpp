@@ -8,10 +8,10 @@
 #include <iostream>
 #include <string>
 
+#include "fakes/fakes.h"
 #include "receiver/framing.h"
 #include "receiver/tick.h"
 #include "seams/console.h"
-#include "seams/fakes.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "commands/catalogue.h"
 #include "commands/comando.h"
 #include "commands/hardware_setup.h"
+#include "fakes/fakes.h"
 #include "protocol/numbers.h"
 #include "protocol/text.h"
-#include "seams/fakes.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {

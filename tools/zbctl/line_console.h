@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "fakes/fakes.h"
 #include "seams/console.h"
-#include "seams/fakes.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
 #include "serial/qt_serial_port.h"
