@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QScreen>
 #include <cstdio>
 #include <optional>
@@ -26,12 +25,6 @@ std::optional<std::pair<int, std::string>> PortMapping(const QString& text) {
     const int number = text.left(equals).toInt(&ok);
     if (!ok || number < 1 || number > zb::QtSerialPort::kHighestNumber) return std::nullopt;
     return std::make_pair(number, text.mid(equals + 1).toStdString());
-}
-
-// The system's words for true and false, shown in the status bar.
-std::pair<std::string, std::string> BooleanWords(const QLocale& locale) {
-    if (locale.language() == QLocale::Italian) return {"Vero", "Falso"};
-    return {"True", "False"};
 }
 
 void CentreOnScreen(QWidget& window) {
@@ -88,10 +81,7 @@ int main(int argc, char** argv) {
     zb::MainWindow window(parts);
 
     zb::Console& console = window.console();
-    const QLocale locale = QLocale::system();
-    console.numbers.decimal = locale.decimalPoint().toStdString();
-    console.numbers.group = locale.groupSeparator().toStdString();
-    std::tie(console.trueWord, console.falseWord) = BooleanWords(locale);
+    zb::UseSystemLocale(console);
     console.logPath = zb::LogPathIn(QCoreApplication::applicationDirPath().toStdString());
 
     window.Load();
