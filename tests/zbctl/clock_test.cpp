@@ -34,6 +34,7 @@ TEST(ZbctlClockTest, DecodeStampsThePinnedMomentInTheRegionalShortDateAndTime) {
     const Case cases[] = {
         {"it_IT.UTF-8", "11/12/2026 08:04:05"},
         {"de_DE.UTF-8", "11.12.2026 08:04:05"},
+        {"en_US.UTF-8", "12/11/2026 8:04:05 AM"},
         {"C", "11 Dec 2026 08:04:05"},
     };
     for (const Case& c : cases) {
