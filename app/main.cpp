@@ -1,7 +1,6 @@
 // Zb Test: the operator's console for the timing decoder on a serial line.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLocale>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -24,12 +23,6 @@ std::optional<std::pair<int, std::string>> PortMapping(const QString& text) {
     const int number = text.left(equals).toInt(&ok);
     if (!ok || number < 1 || number > zb::QtSerialPort::kHighestNumber) return std::nullopt;
     return std::make_pair(number, text.mid(equals + 1).toStdString());
-}
-
-// The system's words for true and false, shown in the status bar.
-std::pair<std::string, std::string> BooleanWords(const QLocale& locale) {
-    if (locale.language() == QLocale::Italian) return {"Vero", "Falso"};
-    return {"True", "False"};
 }
 
 }  // namespace
@@ -78,10 +71,7 @@ int main(int argc, char** argv) {
     zb::MainWindow window(parts);
 
     zb::Console& console = window.console();
-    const QLocale locale = QLocale::system();
-    console.numbers.decimal = locale.decimalPoint().toStdString();
-    console.numbers.group = locale.groupSeparator().toStdString();
-    std::tie(console.trueWord, console.falseWord) = BooleanWords(locale);
+    zb::UseSystemLocale(console);
     console.logPath = zb::LogPathIn(QCoreApplication::applicationDirPath().toStdString());
 
     window.Load();

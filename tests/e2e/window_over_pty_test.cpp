@@ -10,10 +10,10 @@
 #include <chrono>
 
 #include "commands/comando.h"
+#include "fakes/fakes.h"
 #include "receiver/tick.h"
-#include "seams/fakes.h"
+#include "seams/port_texts.h"
 #include "serial/port_resolver.h"
-#include "serial/port_texts.h"
 #include "serial/qt_platform.h"
 #include "serial/qt_serial_port.h"
 #include "tests/e2e/console_over_pty.h"
