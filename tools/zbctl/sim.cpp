@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "protocol/numbers.h"
 #include "tools/sim/faults.h"
 #include "tools/sim/pseudo_terminal.h"
 #include "tools/sim/sim_runner.h"
@@ -102,11 +103,10 @@ int ParseRequest(const Args& args, SimRequest& request) {
             request.link = args[++i];
         } else if (a == "--passings") {
             const std::string& rate = args[++i];
-            char* end = nullptr;
-            sim.rate = std::strtod(rate.c_str(), &end);
             request.runner.flood = rate == "max";
-            if (!request.runner.flood &&
-                (rate.empty() || *end || !(sim.rate >= 0 && sim.rate <= 100000)))
+            // "." in every locale, as everywhere on the command line
+            sim.rate = request.runner.flood ? 0 : zb::ReadNumber(rate, {".", ""}).value_or(-1);
+            if (!request.runner.flood && !(sim.rate >= 0 && sim.rate <= 100000))
                 return Fail("passings per second: a number 0 to 100000, or max");
         } else if (a == "--faults") {
             std::string error;
