@@ -67,8 +67,12 @@ for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6; do
 done
 
 echo "== lintian"
-lintian --display-info "$deb" 2>/dev/null | tee "$work/lintian.txt" || true
-if grep -q '^E:' "$work/lintian.txt"; then fail "lintian reports errors"; fi
+# Its own status covers errors and a lintian that could not look at the package at all.
+lintian_status=0
+lintian --display-info "$deb" >"$work/lintian.txt" 2>"$work/lintian.err" || lintian_status=$?
+cat "$work/lintian.txt"
+[ "$lintian_status" -eq 0 ] || fail "lintian: status $lintian_status $(cat "$work/lintian.err")"
+grep -q '^E:' "$work/lintian.txt" && fail "lintian reports errors"
 
 echo "== contents"
 # Files only (directories follow from them), with their modes.
