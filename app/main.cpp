@@ -1,9 +1,7 @@
 // Zb Test: the operator's console for the timing decoder on a serial line.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -33,14 +31,6 @@ std::optional<std::pair<int, std::string>> PortMapping(const QString& text) {
 std::pair<std::string, std::string> BooleanWords(const QLocale& locale) {
     if (locale.language() == QLocale::Italian) return {"Vero", "Falso"};
     return {"True", "False"};
-}
-
-void CentreOnScreen(QWidget& window) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    window.move(area.x() + (area.width() - window.width()) / 2,
-                area.y() + (area.height() - window.height()) / 2);
 }
 
 }  // namespace
@@ -93,7 +83,6 @@ int main(int argc, char** argv) {
     console.logPath = logPath;
 
     window.Load();
-    CentreOnScreen(window);
     window.show();
     return app.exec();
 }

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kDtrIndex = 23;
-constexpr int kHardwareSetupIndex = 98;
-
 struct FrameRequest {
     int decoder = 1;
     int command = 0;
@@ -75,7 +72,7 @@ int ParseRequest(const Args& args, FrameRequest& request, const char* name) {
         return Fail(name,
                     "unknown command \"" + rest[0] + "\"; valid commands: " + ValidCommands());
     request.answers.assign(rest.begin() + 1, rest.end());
-    if (request.command == kHardwareSetupIndex && request.answers.size() > zb::kSetupFields.size())
+    if (zb::ReadsSetupFields(request.command) && request.answers.size() > zb::kSetupFields.size())
         return Fail(name,
                     "command 98 takes at most five field texts: SetUpH_4byte, "
                     "SetUpH_1byte_04, SetUpH_1byte_03, SetUpH_1byte_02, SetUpH_1byte_01");
@@ -157,7 +154,7 @@ void Prepare(Run& run, const FrameRequest& request) {
     const QLocale locale = QLocale::system();
     run.console.numbers = {locale.decimalPoint().toStdString(),
                            locale.groupSeparator().toStdString()};
-    if (request.command == kHardwareSetupIndex) {
+    if (zb::ReadsSetupFields(request.command)) {
         for (std::size_t i = 0; i < zb::kSetupFields.size(); ++i)
             run.view.texts[zb::kSetupFields[i]] =
                 i < request.answers.size() ? request.answers[i] : "0";
@@ -168,7 +165,7 @@ void Prepare(Run& run, const FrameRequest& request) {
 int Execute(const Args& args, const char* name, bool printReport) {
     FrameRequest request;
     if (int status = ParseRequest(args, request, name)) return status;
-    if (request.command == kDtrIndex)
+    if (zb::SendsNoFrame(request.command))
         return Fail(name, "command 23 sends no frame: it pulses the DTR line");
     Run run(request, name);
     if (!SetClock(run.clock, request.at))

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kWaitMs = 20;
 constexpr int kDeviceFailed = 4;
-constexpr int kHardwareSetupIndex = 98;
 
 struct SendRequest {
     std::string device;
@@ -107,7 +106,7 @@ int RunSend(const Args& args) {
     const QLocale locale = QLocale::system();
     line.console.numbers = {locale.decimalPoint().toStdString(),
                             locale.groupSeparator().toStdString()};
-    if (request.command == kHardwareSetupIndex) {
+    if (zb::ReadsSetupFields(request.command)) {
         for (std::size_t i = 0; i < zb::kSetupFields.size(); ++i)
             line.view.texts[zb::kSetupFields[i]] =
                 i < request.answers.size() ? request.answers[i] : "0";
@@ -124,7 +123,7 @@ int RunSend(const Args& args) {
     std::size_t shown = lines.size();
     if (shown == 0 || lines.back().find(" : Send : ") == std::string::npos) {
         std::fprintf(stderr, "zbctl send: command %d sent no frame\n", request.command);
-        return request.command == 23 ? 0 : kDeviceFailed;
+        return zb::SendsNoFrame(request.command) ? 0 : kDeviceFailed;
     }
     const int expected = static_cast<unsigned char>(line.console.state.MsgInvio.at(1)) + 128;
 
