@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "seams/port_texts.h"
 #include "serial/native/native_port.h"
-#include "serial/port_texts.h"
 
 namespace zb {
 namespace {

@@ -1,6 +1,5 @@
 // zbctl sim: the simulated decoder on a pseudo-terminal, until SIGINT or SIGTERM.
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,10 +7,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "protocol/numbers.h"
+#include "serial/qt_platform.h"
 #include "tools/sim/faults.h"
 #include "tools/sim/pseudo_terminal.h"
 #include "tools/sim/sim_runner.h"
-#include "tools/zbctl/stop_signals.h"
+#include "tools/zbctl/args.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {
@@ -23,40 +24,20 @@ struct SimRequest {
     std::string link;
 };
 
-// 64-bit: a seed goes up to 2^32 - 1, beyond a long on Windows.
-bool ReadLong(const std::string& text, long long min, long long max, long long& value) {
-    char* end = nullptr;
-    value = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && value >= min && value <= max;
-}
-
 bool ReadTypes(const std::string& text, std::vector<int>& types) {
     types.clear();
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t comma = text.find(',', start);
         std::string item = text.substr(start, comma - start);
-        long long type = 0;
-        if (!ReadLong(item, 0, 255, type) ||
-            (type != 80 && type != 81 && type != 83 && type != 84 && type != 90))
+        auto type = zbctl::ReadWhole(item, 0, 255);
+        if (!type || (*type != 80 && *type != 81 && *type != 83 && *type != 84 && *type != 90))
             return false;
-        types.push_back(static_cast<int>(type));
+        types.push_back(static_cast<int>(*type));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
     return !types.empty();
-}
-
-zb::DateTime LocalNow() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
-            local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 constexpr const char* kHelp =
@@ -75,20 +56,18 @@ constexpr const char* kHelp =
     "  --seed N          race data and fault draws (default: the time)\n";
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "zbctl sim: %s\n", message.c_str());
-    return 2;
+    return zbctl::Fail("sim", message);
 }
 
 // Returns 0 when the request is usable, -1 after the help, otherwise the exit status after a
 // message.
 int ParseRequest(const Args& args, SimRequest& request) {
     zb::sim::SimOptions& sim = request.runner.sim;
-    sim.clock = LocalNow();
+    sim.clock = zb::QtClock().Now();
     sim.seed = static_cast<std::uint32_t>(std::time(nullptr));
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
-        long long number = 0;
         if (a == "--help" || a == "-h") {
             std::fputs(kHelp, stdout);
             return -1;
@@ -97,17 +76,17 @@ int ParseRequest(const Args& args, SimRequest& request) {
         } else if (!hasValue) {
             return Fail("unknown option or missing value: " + a);
         } else if (a == "--decoder") {
-            if (!ReadLong(args[++i], 1, 250, number)) return Fail("decoder number: use 1 to 250");
-            sim.decoder = static_cast<int>(number);
+            auto decoder = zbctl::ReadWhole(args[++i], 1, 250);
+            if (!decoder) return Fail("decoder number: use 1 to 250");
+            sim.decoder = static_cast<int>(*decoder);
         } else if (a == "--link") {
             request.link = args[++i];
         } else if (a == "--passings") {
             const std::string& rate = args[++i];
-            char* end = nullptr;
-            sim.rate = std::strtod(rate.c_str(), &end);
             request.runner.flood = rate == "max";
-            if (!request.runner.flood &&
-                (rate.empty() || *end || !(sim.rate >= 0 && sim.rate <= 100000)))
+            // "." in every locale, as everywhere on the command line
+            sim.rate = request.runner.flood ? 0 : zb::ReadNumber(rate, {".", ""}).value_or(-1);
+            if (!request.runner.flood && !(sim.rate >= 0 && sim.rate <= 100000))
                 return Fail("passings per second: a number 0 to 100000, or max");
         } else if (a == "--faults") {
             std::string error;
@@ -115,8 +94,9 @@ int ParseRequest(const Args& args, SimRequest& request) {
             if (!entries) return Fail(error);
             request.runner.faults = *entries;
         } else if (a == "--seed") {
-            if (!ReadLong(args[++i], 0, 0xFFFFFFFFLL, number)) return Fail("seed: a whole number");
-            sim.seed = static_cast<std::uint32_t>(number);
+            auto seed = zbctl::ReadWhole(args[++i], 0, 0xFFFFFFFFLL);
+            if (!seed) return Fail("seed: a whole number");
+            sim.seed = static_cast<std::uint32_t>(*seed);
         } else if (a == "--types") {
             if (!ReadTypes(args[++i], sim.passingTypes))
                 return Fail("passing types: a list of 80, 81, 83, 84, 90");
@@ -137,13 +117,13 @@ int RunSim(const Args& args) {
         if (!request.link.empty()) line.Link(request.link);
         std::printf("%s\n", line.Path().c_str());
         std::fflush(stdout);
-        const std::atomic<bool>& stop = zbctl::CatchStopSignals();
+        const std::atomic<bool>& stopRequested = zbctl::StopOnInterrupt();
 #ifdef SIGPIPE
         std::signal(SIGPIPE, SIG_IGN);
 #endif
 
         zb::sim::SimRunner runner(line.Master(), request.runner);
-        runner.Run(stop);
+        runner.Run(stopRequested);
         runner.Drain(kDrainMs, [&line] { return line.Unread(); });
         line.Close();
         std::fprintf(
