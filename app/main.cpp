@@ -10,6 +10,7 @@
 
 #include "receiver/receive_log.h"
 #include "receiver/tick.h"
+#include "serial/device_port.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
 #include "serial/qt_serial_port.h"
@@ -53,7 +54,9 @@ int main(int argc, char** argv) {
     options.setApplicationDescription("Zb Test, console di prova del decoder");
     options.addHelpOption();
     const QCommandLineOption mapPort(
-        "map-port", "Porta N sul dispositivo PATH, solo per questa esecuzione (ripetibile).",
+        "map-port",
+        "Porta N sul dispositivo PATH (un dispositivo seriale o tcp://HOST:PORTA), solo per questa "
+        "esecuzione (ripetibile).",
         "N=PATH");
     options.addOption(mapPort);
     options.process(app);
@@ -70,7 +73,7 @@ int main(int argc, char** argv) {
         resolver.Override(mapping->first, mapping->second);
     }
 
-    zb::QtSerialPort port(resolver);
+    zb::DevicePort port(resolver);
     zb::QtClock clock;
     zb::QtPacer pacer;
     zb::WindowParts parts{port,

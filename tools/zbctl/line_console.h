@@ -1,17 +1,18 @@
 #pragma once
 
-// The console's own port and receive path on a named serial device, for zbctl monitor and send:
-// the device is reached through port number 1 pointed at it for this run only (nothing is
-// stored), and every journal line is handed over as soon as it is written.
+// The console's own port and receive path on a named device (a serial device, or a network
+// address tcp://HOST:PORT), for zbctl monitor and send: the device is reached through port
+// number 1 pointed at it for this run only (nothing is stored), and every journal line is
+// handed over as soon as it is written.
 
 #include <functional>
 #include <string>
 
 #include "seams/console.h"
 #include "seams/fakes.h"
+#include "serial/device_port.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
-#include "serial/qt_serial_port.h"
 
 namespace zbctl {
 
@@ -39,7 +40,7 @@ class LineConsole {
 
     zb::MemorySettingsStore store;  // the user's own settings are never read nor written
     zb::PortResolver resolver{store};
-    zb::QtSerialPort port{resolver};
+    zb::DevicePort port{resolver};  // a local device or tcp://HOST:PORT
     zb::ScriptedOperator op;
     zb::QtClock clock;
     zb::QtPacer pacer;
