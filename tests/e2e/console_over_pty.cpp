@@ -6,7 +6,7 @@
 
 namespace zb::e2e {
 
-std::vector<std::string> ConsoleOverPty::LogLines() {
+std::vector<std::string> ConsoleOverLine::LogLines() {
     std::ifstream file(console_.logPath, std::ios::binary);
     std::stringstream all;
     all << file.rdbuf();

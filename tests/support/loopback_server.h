@@ -120,11 +120,16 @@ class LoopbackServer {
     int port_ = 0;
 };
 
-// A loopback port where nothing listens: connecting is refused. (The port was free a moment ago;
-// another program taking it in between is not a worry on the loopback of a test machine.)
-inline std::string ClosedLoopbackAddress() {
+// A port of 127.0.0.1 where nothing listens now: connecting to it is refused, and a server
+// started next can take it. (It was free a moment ago; another program taking it in between is
+// not a worry on the loopback of a test machine.)
+inline int FreeLoopbackPort() {
     LoopbackServer probe;
-    return probe.ok() ? "tcp://127.0.0.1:" + std::to_string(probe.port()) : "";
+    return probe.ok() ? probe.port() : 0;
+}
+
+inline std::string ClosedLoopbackAddress() {
+    return "tcp://127.0.0.1:" + std::to_string(FreeLoopbackPort());
 }
 
 // A loopback address that never answers: a listening socket that never accepts, its queue of
