@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "commands/decoder_number.h"
 #include "protocol/codec.h"
@@ -13,15 +14,32 @@ namespace {
 
 using Outcome = FieldAnswer::Outcome;
 
-double LargestValue(int width) {
-    switch (width) {
-        case 1:
-            return 255;
-        case 2:
-            return 65535;
-        default:
-            return 4294967295.0;
-    }
+// What each field width carries, how a value goes in, and the refusal naming its range.
+struct FieldWidth {
+    int width;
+    bool rounds;  // one byte takes the value rounded half to even, wider fields drop the fraction
+    double largest;
+    std::string (*encode)(double value);
+    const char* refusal;
+};
+
+std::string OneByte(double value) {
+    return Byte(static_cast<int>(RoundHalfEven(value)));
+}
+
+// clang-format off
+constexpr FieldWidth kFieldWidths[] = {
+    {1, true,  255,          OneByte, "Valore non accettato: inserire un numero da 0 a 255."},
+    {2, false, 65535,        Field2,  "Valore non accettato: inserire un numero da 0 a 65.535."},
+    {4, false, 4294967295.0, Field4,  "Valore non accettato: inserire un numero da 0 a 4.294.967.295."},
+};
+// clang-format on
+
+// The entry of `width`; a width the catalogue does not use is taken as the widest.
+const FieldWidth& Width(int width) {
+    for (const FieldWidth& entry : kFieldWidths)
+        if (entry.width == width) return entry;
+    return kFieldWidths[std::size(kFieldWidths) - 1];
 }
 
 bool Listed(const PromptEntry& prompt, double value) {
@@ -62,14 +80,18 @@ Verdict Judge(Console& c, const PromptEntry& prompt, const std::string& answer) 
             if (auto number = AcceptDecoderNumber(answer))
                 return {FieldAnswer{Outcome::Append, Byte(*number)}};
             return {};
+        case Reading::NumericMatch: {
+            // A choice from a list, not a range: whatever is not listed takes the prompt's own
+            // rule, without the range message.
+            const std::optional<double> value = ReadNumber(answer, c.numbers);
+            if (!value || !Listed(prompt, *value)) return {Fall(prompt.onUnlisted)};
+            return {FieldAnswer{Outcome::Append, EncodeField(prompt.width, *value)}};
+        }
         case Reading::Number:
-        case Reading::NumericMatch:
             break;
     }
     const std::optional<double> value = ReadNumber(answer, c.numbers);
     if (!value || !FieldCarries(prompt.width, *value)) return {std::nullopt, true};
-    if (prompt.reading == Reading::NumericMatch && !Listed(prompt, *value))
-        return {Fall(prompt.onUnlisted)};
     return {FieldAnswer{Outcome::Append, EncodeField(prompt.width, *value)}};
 }
 
@@ -77,33 +99,17 @@ Verdict Judge(Console& c, const PromptEntry& prompt, const std::string& answer) 
 
 bool FieldCarries(int width, double value) {
     if (!std::isfinite(value)) return false;
-    if (width == 1) {
-        const double rounded = RoundHalfEven(value);
-        return rounded >= 0 && rounded <= 255;
-    }
-    return value >= 0 && std::floor(value) <= LargestValue(width);
+    const FieldWidth& field = Width(width);
+    const double carried = field.rounds ? RoundHalfEven(value) : std::floor(value);
+    return carried >= 0 && carried <= field.largest;
 }
 
 std::string EncodeField(int width, double value) {
-    switch (width) {
-        case 1:
-            return Byte(static_cast<int>(RoundHalfEven(value)));
-        case 2:
-            return Field2(value);
-        default:
-            return Field4(value);
-    }
+    return Width(width).encode(value);
 }
 
 std::string RangeMessage(int width) {
-    switch (width) {
-        case 1:
-            return "Valore non accettato: inserire un numero da 0 a 255.";
-        case 2:
-            return "Valore non accettato: inserire un numero da 0 a 65.535.";
-        default:
-            return "Valore non accettato: inserire un numero da 0 a 4.294.967.295.";
-    }
+    return Width(width).refusal;
 }
 
 FieldAnswer AskField(Console& c, const PromptEntry& prompt) {

@@ -17,7 +17,7 @@ enum class Reading {
     TextMatch,      // compared as text with `listed` written in decimal
 };
 
-// What a prompt does with Cancel (the empty answer), or with a number outside `listed`.
+// What a prompt does with Cancel (the empty answer), or with an answer outside `listed`.
 enum class Fallback {
     DropAll,   // the step ends and the frame goes out without any parameter
     AskAgain,  // the prompt is shown again
@@ -43,9 +43,11 @@ struct FieldAnswer {
     std::string bytes;  // the encoded field, for Append
 };
 
-// Shows the prompt until an answer passes its rules. An answer the field cannot carry (no
-// number, negative, too large) is refused with a message naming the range, and the prompt
-// comes back with that answer as its default.
+// Shows the prompt until an answer passes its rules. For a prompt read as a number, an answer
+// the field cannot carry (no number, negative, too large) is refused with a message naming the
+// range, and the prompt comes back with that answer as its default. For a numeric match, an
+// answer that is not a listed number (not a number at all included) takes `onUnlisted` without
+// a message.
 FieldAnswer AskField(Console& console, const PromptEntry& prompt);
 
 // Whether a number fits a field of `width` bytes after the field's own conversion (rounding

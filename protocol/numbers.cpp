@@ -1,14 +1,17 @@
 #include "protocol/numbers.h"
 
-#include <cfenv>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace zb {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -42,21 +45,96 @@ bool StartsWithRadixPrefix(std::string_view s, std::size_t pos, int& radix) {
     return false;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-// An exponent ("E"/"D", optional sign, digits) at `pos`, in the "C" form strtod reads. Returns
-// the empty text, leaving `pos` alone, when there is none.
-std::string ReadExponent(std::string_view s, std::size_t& pos) {
+bool StartsWith(std::string_view s, std::size_t pos, std::string_view part) {
+    return !part.empty() && s.substr(pos, part.size()) == part;
+}
+
+// A decimal number at the front of a text, rewritten in the one form std::from_chars reads
+// ("-123.45e6"), so that no separator of the process locale is ever involved.
+struct Decimal {
+    std::string plain;
+    std::size_t end = 0;  // where the number stops in the text
+    bool digits = false;  // false: no number there
+    // Decimal exponent of the leading significant digit, near enough to tell an overflow from an
+    // underflow when from_chars reports a value out of range.
+    long scale = 0;
+};
+
+constexpr long kExponentCap = 1'000'000;  // far beyond any double; keeps the sums small
+
+// An exponent ("E"/"D", optional sign, digits) at `pos`, appended to `d`; nothing when there is
+// none.
+void WalkExponent(std::string_view s, std::size_t pos, Decimal& d) {
     if (pos >= s.size() || (s[pos] != 'e' && s[pos] != 'E' && s[pos] != 'd' && s[pos] != 'D'))
-        return {};
+        return;
     std::size_t e = pos + 1;
     std::string exponent = "e";
-    if (e < s.size() && (s[e] == '+' || s[e] == '-')) exponent += s[e++];
+    bool negative = false;
+    if (e < s.size() && (s[e] == '+' || s[e] == '-')) {
+        negative = s[e] == '-';
+        exponent += s[e++];
+    }
+    long value = 0;
     const std::size_t firstDigit = e;
-    while (e < s.size() && IsDigit(s[e])) exponent += s[e++];
-    if (e == firstDigit) return {};
-    pos = e;
-    return exponent;
+    for (; e < s.size() && IsDigit(s[e]); ++e) {
+        exponent += s[e];
+        value = std::min(value * 10 + (s[e] - '0'), kExponentCap);
+    }
+    if (e == firstDigit) return;
+    d.plain += exponent;
+    d.scale += negative ? -value : value;
+    d.end = e;
+}
+
+// Sign, digits with `group` between digits of the whole part (none when empty), at most one
+// `decimal`, then an optional exponent.
+Decimal WalkDecimal(std::string_view s, std::string_view decimal, std::string_view group) {
+    Decimal d;
+    std::size_t pos = 0;
+    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
+        if (s[pos] == '-') d.plain += '-';  // from_chars takes no "+"
+        ++pos;
+    }
+    bool point = false;
+    bool significant = false;
+    while (pos < s.size()) {
+        if (IsDigit(s[pos])) {
+            significant = significant || s[pos] != '0';
+            if (!point && significant) d.scale = std::min(d.scale + 1, kExponentCap);
+            if (point && !significant) d.scale = std::max(d.scale - 1, -kExponentCap);
+            d.plain += s[pos++];
+            d.digits = true;
+        } else if (!point && StartsWith(s, pos, decimal)) {
+            d.plain += '.';
+            pos += decimal.size();
+            point = true;
+        } else if (!point && d.digits && StartsWith(s, pos, group) &&
+                   pos + group.size() < s.size() && IsDigit(s[pos + group.size()])) {
+            pos += group.size();
+        } else {
+            break;
+        }
+    }
+    d.end = pos;
+    if (d.digits) WalkExponent(s, pos, d);
+    return d;
+}
+
+// The double nearest to the decimal (halves to even, as from_chars rounds); too large a number
+// gives an infinity, too small a one 0, each with its sign.
+double Value(const Decimal& d) {
+    double value = 0;
+    const char* first = d.plain.data();
+    const auto [rest, error] = std::from_chars(first, first + d.plain.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        const double size = d.scale > 0 ? HUGE_VAL : 0.0;
+        return d.plain.front() == '-' ? -size : size;
+    }
+    return value;
 }
 
 }  // namespace
@@ -78,33 +156,9 @@ std::optional<double> ReadNumber(std::string_view text, const NumberFormat& form
         return value;
     }
 
-    // Rebuild the number in the "C" form that strtod reads, checking the shape on the way.
-    std::string plain;
-    std::size_t pos = 0;
-    if (s[pos] == '+' || s[pos] == '-') plain += s[pos++];
-    bool digits = false;
-    bool decimalSeen = false;
-    while (pos < s.size()) {
-        if (IsDigit(s[pos])) {
-            plain += s[pos++];
-            digits = true;
-        } else if (!decimalSeen && !format.decimal.empty() &&
-                   s.substr(pos, format.decimal.size()) == format.decimal) {
-            plain += '.';
-            pos += format.decimal.size();
-            decimalSeen = true;
-        } else if (!decimalSeen && digits && !format.group.empty() &&
-                   s.substr(pos, format.group.size()) == format.group &&
-                   pos + format.group.size() < s.size() && IsDigit(s[pos + format.group.size()])) {
-            pos += format.group.size();  // group separators only between digits of the whole part
-        } else {
-            break;
-        }
-    }
-    if (!digits) return std::nullopt;
-    plain += ReadExponent(s, pos);
-    if (pos != s.size()) return std::nullopt;
-    double value = std::strtod(plain.c_str(), nullptr);
+    const Decimal d = WalkDecimal(s, format.decimal, format.group);
+    if (!d.digits || d.end != s.size()) return std::nullopt;
+    const double value = Value(d);
     if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -115,30 +169,13 @@ double LeadingNumber(std::string_view text) {
     for (char c : text) {
         if (c != ' ' && c != '\t' && c != '\n') s += c;
     }
-    std::size_t pos = 0;
     int radix = 0;
     if (StartsWithRadixPrefix(s, 0, radix)) {
-        pos = 2;
+        std::size_t pos = 2;
         return ReadRadixDigits(s, pos, radix);
     }
-    std::string plain;
-    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) plain += s[pos++];
-    bool digits = false;
-    bool point = false;
-    while (pos < s.size()) {
-        if (IsDigit(s[pos])) {
-            digits = true;
-            plain += s[pos++];
-        } else if (s[pos] == '.' && !point) {
-            point = true;
-            plain += s[pos++];
-        } else {
-            break;
-        }
-    }
-    if (!digits) return 0;
-    plain += ReadExponent(s, pos);
-    return std::strtod(plain.c_str(), nullptr);
+    const Decimal d = WalkDecimal(s, ".", "");
+    return d.digits ? Value(d) : 0;
 }
 
 double RoundHalfEven(double value) {

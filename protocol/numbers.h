@@ -7,6 +7,10 @@
 
 namespace zb {
 
+// Neither reading looks at the process locale (LC_NUMERIC, which the Qt application object sets
+// to the user's): the separators come as values, and a decimal value is read to the nearest
+// double.
+
 // The whole text read as a number with the user's separators: optional blanks around, an
 // optional sign, digits with group separators, one decimal separator, an optional exponent
 // (E or D), or an integer written "&H..." (hexadecimal) / "&O..." (octal).

@@ -60,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{10, {"7", "3", "2"}, "", 3}, FrameCase{10, {"7", "3", "0.5"}, "", 3},
         FrameCase{10, {"4294967295", "65535", "0"}, "FF FF FF FF FF FF 00", 3},
         FrameCase{10, {"7", "3", ""}, "", 3},
-        FrameCase{10, {"7", "3", "x", "1"}, "00 00 00 07 00 03 01", 4, 1},
+        // 10c: any other answer, a number out of byte range or none at all, drops them silently
+        FrameCase{10, {"7", "3", "256"}, "", 3}, FrameCase{10, {"7", "3", "-1"}, "", 3},
+        FrameCase{10, {"7", "3", "x"}, "", 3},
         FrameCase{10,
                   {
                       "",
@@ -87,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{53, {"", "3"}, "03", 2}, FrameCase{53, {"1", ""}, "01", 2},
         FrameCase{53, {"7", "1", "6", "0", "2"}, "01 02", 5},
         FrameCase{53, {"0.5", "0", "5.5", "5"}, "00 05", 4},
-        FrameCase{53, {"abc", "", "-3", "1"}, "01", 4, 2}));
+        // outside the list, even beyond a byte or no number at all: asked again, no message
+        FrameCase{53, {"abc", "300", "", "-3", "256", "1"}, "01", 6}));
 
 TEST(CatalogueTest, PromptsShowTheirTextsAndDefaultsUnderOneTitle) {
     struct Expected {
@@ -244,6 +247,7 @@ TEST(CatalogueTest, CancelAtEachPosition) {
 }
 
 // The largest value each number field carries, the first it refuses, and how the refusal reads.
+// (The prompts that match a list have no range to name: see the frame table.)
 TEST(CatalogueTest, EachNumberFieldCarriesItsRangeAndRefusesTheRest) {
     struct Limit {
         std::string largest;
@@ -276,7 +280,7 @@ TEST(CatalogueTest, EachNumberFieldCarriesItsRangeAndRefusesTheRest) {
             const PromptEntry& p = prompts[k];
             const std::size_t fieldOffset = offset;
             offset += static_cast<std::size_t>(p.width);
-            if (p.reading != Reading::Number && p.reading != Reading::NumericMatch) continue;
+            if (p.reading != Reading::Number) continue;
             const Limit& limit = limits.at(p.width);
             std::vector<std::string> before, after;
             for (std::size_t i = 0; i < k; ++i) before.push_back(prompts[i].defaultAnswer);
@@ -308,19 +312,17 @@ TEST(CatalogueTest, EachNumberFieldCarriesItsRangeAndRefusesTheRest) {
                 EXPECT_EQ(b.op.prompts[k + 1].text, p.text);
                 EXPECT_EQ(b.op.prompts[k + 1].defaultAnswer, bad);
             }
-            if (p.reading == Reading::Number) {
-                auto answers = before;
-                answers.push_back(limit.largest);
-                answers.insert(answers.end(), after.begin(), after.end());
-                Bench b(answers);
-                const std::string parameters = b.Parameters(command);
-                EXPECT_TRUE(b.op.messages.empty());
-                EXPECT_EQ(parameters.substr(fieldOffset * 3, limit.largestBytes.size()),
-                          limit.largestBytes);
-            }
+            auto answers = before;
+            answers.push_back(limit.largest);
+            answers.insert(answers.end(), after.begin(), after.end());
+            Bench b(answers);
+            const std::string parameters = b.Parameters(command);
+            EXPECT_TRUE(b.op.messages.empty());
+            EXPECT_EQ(parameters.substr(fieldOffset * 3, limit.largestBytes.size()),
+                      limit.largestBytes);
         }
     }
-    EXPECT_EQ(checked, 18);  // every prompt read as a number
+    EXPECT_EQ(checked, 15);  // every prompt read as a number
 }
 
 TEST(CatalogueTest, NumbersFollowTheUserLocale) {

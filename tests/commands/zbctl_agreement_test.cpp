@@ -2,58 +2,20 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "commands/catalogue.h"
 #include "tests/commands/bench.h"
+#include "tests/commands/zbctl_process.h"
 
 namespace zb {
 namespace {
 
 using test::Bench;
 using test::Hex;
-
-struct Outcome {
-    int status = -1;
-    std::vector<std::string> out;  // stdout lines
-    std::string err;
-};
-
-std::string Quoted(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs zbctl with the arguments under the given locale.
-Outcome Zbctl(const std::vector<std::string>& args, const std::string& locale = "C") {
-    // one file per process: ctest runs the tests of this program side by side
-    const std::string errFile =
-        ::testing::TempDir() + "zbctl_agreement_err_" + std::to_string(getpid()) + ".txt";
-    std::string command = "LC_ALL=" + locale + " " + Quoted(ZBCTL_PATH);
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " 2>" + Quoted(errFile);
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int raw = pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) outcome.out.push_back(line);
-    std::ifstream err(errFile);
-    outcome.err.assign(std::istreambuf_iterator<char>(err), {});
-    std::remove(errFile.c_str());
-    return outcome;
-}
+using test::Outcome;
+using test::Zbctl;
 
 const char* const kAt = "2026-12-11T18:44:25";  // the fake clock's time as well
 
@@ -103,7 +65,7 @@ std::vector<Case> Cases() {
         {6, {"0", "251", "abc", "12abc"}},
         {6, {"2.5"}, 9},
         {10, {"7", "3", "2"}},
-        {10, {"4294967295", "-1", "65535", "x", "1"}},
+        {10, {"4294967295", "-1", "65535", "300"}},
         {13, {"2.5"}},
         {13, {"255.5", "3.5"}},
         {16, {"0", "", "2"}},
@@ -162,17 +124,6 @@ TEST(ZbctlAgreementTest, TheBatchReportsEveryFrame) {
     EXPECT_EQ(zbctl.status, 0);
     EXPECT_EQ(zbctl.out, reports);
     EXPECT_EQ(std::count(zbctl.out.begin(), zbctl.out.end(), "CheckSum valore assoluto=(4)"), 1);
-}
-
-TEST(ZbctlAgreementTest, NumbersAreReadInTheEnvironmentsLocale) {
-    for (const Case& c : {Case{13, {"2,5"}}, Case{4, {"1.500", "2,9", "0"}}, Case{98, {"1,5"}},
-                          Case{98, {"0", "2,5"}}}) {
-        SCOPED_TRACE(c.command);
-        Bench console = Console(c, {",", "."});
-        Outcome zbctl = Zbctl(Args("frame", c), "it_IT.UTF-8");
-        ASSERT_EQ(zbctl.out.size(), 1u) << zbctl.err;
-        EXPECT_EQ(zbctl.out[0], Hex(console.port.written[0]));
-    }
 }
 
 TEST(ZbctlAgreementTest, CommandsThatSendNoFrameOrWantMoreAnswersExitWith2) {

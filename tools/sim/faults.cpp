@@ -1,9 +1,9 @@
 #include "tools/sim/faults.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "protocol/codec.h"
+#include "protocol/numbers.h"
 #include "tools/sim/decoder_message.h"
 
 namespace zb::sim {
@@ -41,9 +41,9 @@ std::optional<std::vector<FaultRate>> ParseFaults(std::string_view list, std::st
         double rate = kDefaultRate;
         if (colon != std::string_view::npos) {
             std::string text(item.substr(colon + 1));
-            char* end = nullptr;
-            rate = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !(rate >= 0 && rate <= 1)) {
+            // "." in every locale, as everywhere on the command line
+            rate = ReadNumber(text, {".", ""}).value_or(-1);
+            if (!(rate >= 0 && rate <= 1)) {
                 error = "chance \"" + text + "\" of fault \"" + name + "\" is not a number 0..1";
                 return std::nullopt;
             }

@@ -10,7 +10,6 @@
 namespace zb::sim {
 namespace {
 
-constexpr std::size_t kHeadAndTail = 9;
 constexpr std::size_t kLongestFrame = kHeadAndTail + 7;
 constexpr std::size_t kLongestJunk = 64;  // bytes kept while waiting for a CR LF
 constexpr const char* kFirmwareText = "ZbSim 2.14";
@@ -141,61 +140,80 @@ void SimDecoder::ManualPassing(Out& out) {
     ++passingsSent_;
 }
 
-const std::map<int, SimDecoder::Handler>& SimDecoder::Handlers() {
+// The commands the decoder executes: the ranges its operator is told in the console's prompts,
+// and the answer each one gets.
+const std::vector<SimDecoder::Command>& SimDecoder::Commands() {
     using V = const std::vector<long>&;
-    auto status = [](int command, auto change) {
-        return [command, change](SimDecoder& d, V v, Out& out) {
+    // answered with the status byte 1 after `change`
+    auto status = [](auto change) {
+        return [change](SimDecoder& d, int command, V v, Out& out) {
             change(d, v);
             out.push_back(d.Status(command, 1));
         };
     };
-    auto nothing = [](SimDecoder&, V) {};
-    static const std::map<int, Handler> handlers = {
-        {1, [](SimDecoder& d, V, Out& out) { out.push_back(d.Firmware()); }},
-        {2, [](SimDecoder& d, V, Out& out) { out.push_back(d.Memory()); }},
-        {3, status(3, [](SimDecoder& d, V v) { d.SetClock(v); })},
-        {4, status(4, nothing)},
-        {5, [](SimDecoder& d, V, Out& out) { out.push_back(d.ClockReading()); }},
-        {6,
-         [](SimDecoder& d, V v, Out& out) {
-             d.decoder_ = static_cast<int>(v[0]);
-             out.push_back(DecoderMessage(134, d.decoder_, ""));
-         }},
-        {7, status(7, [](SimDecoder& d, V) { d.timerBaseMs_ = d.now_; })},
-        {8, status(8, [](SimDecoder& d, V) { d.stored_.clear(); })},
-        {9, [](SimDecoder& d, V, Out& out) { out.push_back(d.PassingRange()); }},
-        {10, [](SimDecoder& d, V v, Out& out) { d.Resend(v, out); }},
-        {11, status(11, [](SimDecoder& d, V) { d.SetActivity(true, d.timing_); })},
-        {12, status(12, [](SimDecoder& d, V) { d.SetActivity(false, d.timing_); })},
-        {13, status(13, nothing)},
-        {14, status(14, nothing)},
-        {15, status(15, nothing)},
-        {16, status(16,
-                    [](SimDecoder& d, V v) {
-                        d.storing_ = v[0] == 1;
-                        d.SetActivity(d.autoSend_, true);
-                    })},
-        {17, status(17,
-                    [](SimDecoder& d, V) {
-                        d.storing_ = false;
-                        d.SetActivity(d.autoSend_, false);
-                    })},
-        {18, status(18, nothing)},
-        {19, status(19, nothing)},
-        {50, status(50, nothing)},
-        {51, status(51, nothing)},
-        {52, [](SimDecoder& d, V, Out& out) { d.ManualPassing(out); }},
-        {53, status(53,
-                    [](SimDecoder& d, V v) {
-                        d.switchSetting_ = static_cast<int>(v[0]);
-                        d.level_ = static_cast<int>(v[1]);
-                    })},
-        {54, [](SimDecoder& d, V, Out& out) { out.push_back(d.SensitivityReading()); }},
-        {55, status(55, nothing)},
-        {98, status(98, nothing)},
-        {99, status(99, nothing)},
+    // answered with a reading of the decoder's state
+    auto reading = [](std::string (SimDecoder::*message)() const) {
+        return [message](SimDecoder& d, int, V, Out& out) { out.push_back((d.*message)()); };
     };
-    return handlers;
+    auto nothing = [](SimDecoder&, V) {};
+    // clang-format off
+    static const std::vector<Command> commands = {
+        {1, {}, reading(&SimDecoder::Firmware)},
+        {2, {}, reading(&SimDecoder::Memory)},
+        {3, {Range(1, 0, 99), Range(1, 1, 12), Range(1, 1, 31), Range(1, 0, 6), Range(1, 0, 23),
+             Range(1, 0, 59), Range(1, 0, 59)},
+            status([](SimDecoder& d, V v) { d.SetClock(v); })},
+        {4, {Range(2, 1220, 5100), RangeOrOff(2, 10, 1000), Range(2, 10, 2000)}, status(nothing)},
+        {5, {}, reading(&SimDecoder::ClockReading)},
+        {6, {Range(1, 1, 250)},
+            [](SimDecoder& d, int, V v, Out& out) {
+                d.decoder_ = static_cast<int>(v[0]);
+                out.push_back(DecoderMessage(134, d.decoder_, ""));
+            }},
+        {7, {}, status([](SimDecoder& d, V) { d.timerBaseMs_ = d.now_; })},
+        {8, {}, status([](SimDecoder& d, V) { d.stored_.clear(); })},
+        {9, {}, reading(&SimDecoder::PassingRange)},
+        {10, {Range(4, 0, 0xFFFFFFFFL), Range(2, 0, 0xFFFF), OneOf({0, 1})},
+             [](SimDecoder& d, int, V v, Out& out) { d.Resend(v, out); }},
+        {11, {}, status([](SimDecoder& d, V) { d.SetActivity(true, d.timing_); })},
+        {12, {}, status([](SimDecoder& d, V) { d.SetActivity(false, d.timing_); })},
+        {13, {Range(1, 0, 10)}, status(nothing)},
+        {14, {Range(2, 0, 2000)}, status(nothing)},
+        {15, {Range(2, 0, 2000)}, status(nothing)},
+        {16, {OneOf({0, 1})},
+             status([](SimDecoder& d, V v) {
+                 d.storing_ = v[0] == 1;
+                 d.SetActivity(d.autoSend_, true);
+             })},
+        {17, {},
+             status([](SimDecoder& d, V) {
+                 d.storing_ = false;
+                 d.SetActivity(d.autoSend_, false);
+             })},
+        {18, {RangeOrOff(2, 10, 1000), Range(2, 100, 3000), OneOf({0, 1}), OneOf({1, 2})},
+             status(nothing)},
+        {19, {Range(2, 0, 1)}, status(nothing)},
+        {50, {}, status(nothing)},
+        {51, {OneOf({0, 99})}, status(nothing)},
+        {52, {}, [](SimDecoder& d, int, V, Out& out) { d.ManualPassing(out); }},
+        {53, {OneOf({0, 1}), Range(1, 1, 5)},
+             status([](SimDecoder& d, V v) {
+                 d.switchSetting_ = static_cast<int>(v[0]);
+                 d.level_ = static_cast<int>(v[1]);
+             })},
+        {54, {}, reading(&SimDecoder::SensitivityReading)},
+        {55, {}, status(nothing)},
+        {98, {Range(4, 0, 0xFFFFFFFFL)}, status(nothing)},
+        {99, {OneOf({0, 50})}, status(nothing)},
+    };
+    // clang-format on
+    return commands;
+}
+
+const SimDecoder::Command* SimDecoder::FindCommand(int command) {
+    for (const Command& entry : Commands())
+        if (entry.command == command) return &entry;
+    return nullptr;
 }
 
 void SimDecoder::Answer(std::string_view frame, Out& out) {
@@ -204,9 +222,10 @@ void SimDecoder::Answer(std::string_view frame, Out& out) {
     if (frame.size() < kHeadAndTail) return out.push_back(Refusal(command, kBadLength, 0));
     if (!ChecksumSound(frame)) return out.push_back(Refusal(command, kBadChecksum, 0));
     if (static_cast<unsigned char>(frame[2]) != decoder_) return;  // meant for another decoder
-    FrameVerdict verdict = CheckFrame(frame);
+    const Command* entry = FindCommand(command);
+    FrameVerdict verdict = CheckFrame(frame, entry ? &entry->parameters : nullptr);
     if (verdict.error) return out.push_back(Refusal(command, verdict.error, verdict.parameter));
-    Handlers().at(command)(*this, ParameterValues(frame), out);
+    entry->answer(*this, command, ParameterValues(frame, entry->parameters), out);
 }
 
 // Cuts frames at CR LF. A parameter may hold the pair CR LF itself, so the cut is made at the

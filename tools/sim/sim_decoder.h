@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "seams/clock.h"
+#include "tools/sim/command_rules.h"
 #include "tools/sim/passing_generator.h"
 
 namespace zb::sim {
@@ -50,8 +50,17 @@ class SimDecoder {
 
   private:
     using Out = std::vector<std::string>;
-    using Handler = std::function<void(SimDecoder&, const std::vector<long>&, Out&)>;
-    static const std::map<int, Handler>& Handlers();
+    // What the decoder does with a sound frame of `command` carrying `values`.
+    using Handler =
+        std::function<void(SimDecoder&, int command, const std::vector<long>& values, Out&)>;
+    // One command the decoder executes: the parameters it takes and what it answers.
+    struct Command {
+        int command;
+        ParameterRules parameters;
+        Handler answer;
+    };
+    static const std::vector<Command>& Commands();
+    static const Command* FindCommand(int command);
 
     std::vector<std::string> TakeFrames(bool lineQuiet);
     void Answer(std::string_view frame, std::vector<std::string>& out);

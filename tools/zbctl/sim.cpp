@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "protocol/numbers.h"
 #include "serial/network_address.h"
 #include "tools/sim/faults.h"
 #include "tools/sim/pseudo_terminal.h"
@@ -113,11 +114,10 @@ int ParseRequest(const Args& args, SimRequest& request) {
             if (!request.listen) return Fail("--listen HOST:PORT: " + why);
         } else if (a == "--passings") {
             const std::string& rate = args[++i];
-            char* end = nullptr;
-            sim.rate = std::strtod(rate.c_str(), &end);
             request.runner.flood = rate == "max";
-            if (!request.runner.flood &&
-                (rate.empty() || *end || !(sim.rate >= 0 && sim.rate <= 100000)))
+            // "." in every locale, as everywhere on the command line
+            sim.rate = request.runner.flood ? 0 : zb::ReadNumber(rate, {".", ""}).value_or(-1);
+            if (!request.runner.flood && !(sim.rate >= 0 && sim.rate <= 100000))
                 return Fail("passings per second: a number 0 to 100000, or max");
         } else if (a == "--faults") {
             std::string error;
