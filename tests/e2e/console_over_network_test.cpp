@@ -146,6 +146,9 @@ struct FaultOnRoute {
     Route route;
     sim::FaultKind kind;
 };
+void PrintTo(const FaultOnRoute& c, std::ostream* os) {
+    *os << RouteName(c.route) << " " << sim::FaultName(c.kind);
+}
 
 class NetworkFaultRecovery : public ConsoleOverLine,
                              public testing::WithParamInterface<FaultOnRoute> {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -20,6 +21,9 @@ enum class Route { SimListen, Ser2net };
 
 inline std::string RouteName(Route route) {
     return route == Route::SimListen ? "SimListen" : "Ser2net";
+}
+inline void PrintTo(Route route, std::ostream* os) {
+    *os << RouteName(route);
 }
 
 class NetworkDecoder {

@@ -14,6 +14,9 @@ struct Accepted {
     int port;
     const char* name;  // the device name made back from the parts
 };
+void PrintTo(const Accepted& a, std::ostream* os) {
+    *os << a.device;
+}
 
 class NetworkDeviceAccepted : public ::testing::TestWithParam<Accepted> {};
 

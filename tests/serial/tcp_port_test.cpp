@@ -95,6 +95,9 @@ struct Refusal {
     std::string device;  // "{closed}", "{silent}": a loopback port of that kind
     const char* cause;
 };
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.device;
+}
 
 class TcpPortRefusal : public TcpPortTest, public ::testing::WithParamInterface<Refusal> {};
 
@@ -237,6 +240,9 @@ struct Loss {
     std::string before;  // what the server sends first
     bool reset;          // drops the connection with a reset instead of closing it
 };
+void PrintTo(const Loss& l, std::ostream* os) {
+    *os << l.name;
+}
 
 class TcpPortLoss : public TcpPortTest, public ::testing::WithParamInterface<Loss> {};
 
