@@ -6,24 +6,17 @@
 #include <algorithm>
 
 #include "serial/network_address.h"
+#include "serial/port_io.h"
 #include "serial/port_texts.h"
 #include "serial/tcp_texts.h"
 
 namespace zb {
 namespace {
 
-// Counts the console reads are 16-bit.
-constexpr qint64 kCountLimit = 65535;
+using port_io::Count;
+using port_io::PortLabel;
+
 constexpr int kHighestNumber = 255;
-
-int Clamp(qint64 count) {
-    return static_cast<int>(std::clamp<qint64>(count, 0, kCountLimit));
-}
-
-std::string PortLabel(int number, const std::string& device) {
-    std::string name = "porta COM" + std::to_string(number);
-    return device.empty() ? name : name + " (" + device + ")";
-}
 
 // Why a connection did not come up; the socket is still trying when the wait ran out.
 std::string ConnectFailureText(const QTcpSocket& socket) {
@@ -183,22 +176,17 @@ void TcpSerialPort::SetPortOpen(bool open) {
 
 int TcpSerialPort::InBufferCount() {
     Pump();
-    if (!open_) return Clamp(static_cast<qint64>(leftover_.size()));
-    return Clamp(socket_->bytesAvailable());
+    if (!open_) return Count(static_cast<qint64>(leftover_.size()));
+    return Count(socket_->bytesAvailable());
 }
 
 std::string TcpSerialPort::Input() {
     Pump();
     if (!open_) {
         if (leftover_.empty()) ThrowPendingOrClosed();
-        std::size_t n =
-            inputLen_ > 0 ? std::min<std::size_t>(inputLen_, leftover_.size()) : leftover_.size();
-        std::string bytes = leftover_.substr(0, n);
-        leftover_.erase(0, n);
-        return bytes;
+        return port_io::TakeHeld(leftover_, inputLen_);
     }
-    const QByteArray bytes = inputLen_ > 0 ? socket_->read(inputLen_) : socket_->readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return port_io::TakeWaiting(*socket_, inputLen_);
 }
 
 void TcpSerialPort::Output(const std::string& frame) {
@@ -213,7 +201,7 @@ void TcpSerialPort::Output(const std::string& frame) {
 int TcpSerialPort::OutBufferCount() {
     Pump();
     if (!open_) ThrowPendingOrClosed();
-    return Clamp(socket_->bytesToWrite());
+    return Count(socket_->bytesToWrite());
 }
 
 void TcpSerialPort::SetDTREnable(bool high) {

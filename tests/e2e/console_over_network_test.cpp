@@ -165,25 +165,7 @@ TEST_P(NetworkFaultRecovery, TheNextSoundMessageIsDecoded) {
     decoder_ = std::make_unique<NetworkDecoder>(GetParam().route, options);
     ASSERT_EQ(decoder_->Error(), "");
     OpenPort(decoder_->Address());
-    const sim::FaultKind kind = GetParam().kind;
-    decoder_->Sim().Post([kind](sim::SimDecoder& d, sim::FaultInjector& faults, Ms now) {
-        faults.ForceNext(kind);
-        return d.Burst(now, 4);
-    });
-    ASSERT_TRUE(TickUntil([&] {
-        auto numbers = Progressives(Journal());
-        return std::find(numbers.begin(), numbers.end(), 4) != numbers.end();
-    }));
-    TickFor(200);
-    std::vector<long> numbers = Progressives(Journal());
-    EXPECT_EQ(std::set<long>(numbers.begin(), numbers.end()).size(), numbers.size());
-    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
-    if (kind != sim::FaultKind::Noise && kind != sim::FaultKind::DroppedByte) {
-        EXPECT_EQ(numbers, (std::vector<long>{1, 2, 3, 4}));
-    }
-    std::size_t ko = 0;
-    for (const std::string& line : Decoded(80)) ko += line.find("CS=  KO") != std::string::npos;
-    EXPECT_EQ(ko, kind == sim::FaultKind::BadChecksum ? 1u : 0u);
+    ExpectRecoveryFrom(decoder_->Sim(), GetParam().kind);
 }
 
 std::vector<FaultOnRoute> EveryFaultOnEveryRoute() {

@@ -86,6 +86,10 @@ class ConsoleOverLine : public testing::Test {
     // The receive log's lines (CR LF ends).
     std::vector<std::string> LogLines();
 
+    // `sim` sends four passings of type 80 (its only type), the first with `kind` of line fault:
+    // the console decodes, in order and once each, every passing the fault left whole.
+    void ExpectRecoveryFrom(sim::SimRunner& sim, sim::FaultKind kind);
+
     MemorySettingsStore store_;
     PortResolver resolver_{store_};
     DevicePort port_{resolver_};

@@ -1,8 +1,32 @@
 #include "tools/sim/tcp_line.h"
 
+#include <stdexcept>
+
+#ifdef _WIN32
+
+// No TCP line on Windows (the simulator's decoder runs on POSIX lines only).
+namespace zb::sim {
+
+TcpLine::TcpLine(const std::string& host, int port) {
+    throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) +
+                             ": the simulator serves TCP on Linux and macOS only");
+}
+TcpLine::~TcpLine() = default;
+bool TcpLine::Accept(const std::atomic<bool>&) {
+    return false;
+}
+int TcpLine::Unsent() const {
+    return 0;
+}
+void TcpLine::CloseClient() {}
+void ServeTcp(TcpLine&, SimRunner&, const std::atomic<bool>&, int) {}
+
+}  // namespace zb::sim
+
+#else
+
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -10,10 +34,12 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/sockios.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
 #include "serial/network_address.h"
 
@@ -98,7 +124,9 @@ bool TcpLine::Accept(const std::atomic<bool>& stop) {
 
 int TcpLine::Unsent() const {
     int waiting = 0;
+#ifdef __linux__
     if (client_ < 0 || ioctl(client_, SIOCOUTQ, &waiting) != 0) return 0;
+#endif
     return waiting;
 }
 
@@ -124,3 +152,5 @@ void ServeTcp(TcpLine& line, SimRunner& runner, const std::atomic<bool>& stop, i
 }
 
 }  // namespace zb::sim
+
+#endif
