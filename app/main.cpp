@@ -1,9 +1,6 @@
 // Zb Test: the operator's console for the timing decoder on a serial line.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QGuiApplication>
-#include <QLocale>
-#include <QScreen>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -27,20 +24,6 @@ std::optional<std::pair<int, std::string>> PortMapping(const QString& text) {
     const int number = text.left(equals).toInt(&ok);
     if (!ok || number < 1 || number > zb::QtSerialPort::kHighestNumber) return std::nullopt;
     return std::make_pair(number, text.mid(equals + 1).toStdString());
-}
-
-// The system's words for true and false, shown in the status bar.
-std::pair<std::string, std::string> BooleanWords(const QLocale& locale) {
-    if (locale.language() == QLocale::Italian) return {"Vero", "Falso"};
-    return {"True", "False"};
-}
-
-void CentreOnScreen(QWidget& window) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    window.move(area.x() + (area.width() - window.width()) / 2,
-                area.y() + (area.height() - window.height()) / 2);
 }
 
 }  // namespace
@@ -91,14 +74,10 @@ int main(int argc, char** argv) {
     zb::MainWindow window(parts);
 
     zb::Console& console = window.console();
-    const QLocale locale = QLocale::system();
-    console.numbers.decimal = locale.decimalPoint().toStdString();
-    console.numbers.group = locale.groupSeparator().toStdString();
-    std::tie(console.trueWord, console.falseWord) = BooleanWords(locale);
+    zb::UseSystemLocale(console);
     console.logPath = zb::LogPathIn(QCoreApplication::applicationDirPath().toStdString());
 
     window.Load();
-    CentreOnScreen(window);
     window.show();
     return app.exec();
 }

@@ -1,9 +1,9 @@
 #include "serial/network_address.h"
 
+#include "seams/port_texts.h"
+
 #include <algorithm>
 #include <cctype>
-
-#include "serial/tcp_texts.h"
 
 namespace zb {
 namespace {

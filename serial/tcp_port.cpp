@@ -5,10 +5,9 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "seams/port_texts.h"
 #include "serial/network_address.h"
 #include "serial/port_io.h"
-#include "serial/port_texts.h"
-#include "serial/tcp_texts.h"
 
 namespace zb {
 namespace {

@@ -8,8 +8,7 @@
 #include <set>
 
 #include "commands/comando.h"
-#include "serial/port_texts.h"
-#include "serial/tcp_texts.h"
+#include "seams/port_texts.h"
 #include "tests/e2e/console_over_pty.h"
 #include "tests/e2e/network_decoder.h"
 #include "tests/e2e/sim_test_support.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fakes.h"
 #include "receiver/tick.h"
 #include "seams/console.h"
-#include "seams/fakes.h"
 #include "serial/device_port.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"

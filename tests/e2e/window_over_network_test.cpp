@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "fakes/fakes.h"
 #include "receiver/tick.h"
-#include "seams/fakes.h"
 #include "serial/device_port.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"

@@ -8,10 +8,9 @@
 #include <QTimer>
 #include <optional>
 
-#include "seams/fakes.h"
+#include "fakes/fakes.h"
+#include "seams/port_texts.h"
 #include "serial/device_port.h"
-#include "serial/port_texts.h"
-#include "serial/tcp_texts.h"
 #include "tests/serial/pty.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/loopback_server.h"

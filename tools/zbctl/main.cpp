@@ -17,7 +17,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"frame", RunFrame, "frame [--decoder N] [--at YYYY-MM-DDTHH:MM:SS] CMD [ANSWER...]"},
     {"report", RunReport, "report [--decoder N] [--at YYYY-MM-DDTHH:MM:SS] CMD [ANSWER...]"},
-    {"decode", RunDecode, "decode [--log FILE] [FILE]"},
+    {"decode", RunDecode, "decode [--at YYYY-MM-DDTHH:MM:SS] [--log FILE] [FILE]"},
     {"sim", RunSim,
      "sim [--decoder N] [--link PATH | --listen HOST:PORT] [--passings RATE] [--faults LIST]"},
     {"monitor", RunMonitor, "monitor --device PATH [--settings 9600,n,8,1] [--log FILE]"},

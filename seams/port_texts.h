@@ -1,7 +1,7 @@
 #pragma once
 
-// What the serial port says when it refuses something; shown to the operator after
-// "porta COMn (device): ".
+// What a serial port says when it refuses something; shown to the operator after
+// "porta COMn (device): ". Every implementation of the port speaks with these words.
 
 namespace zb::port_text {
 
@@ -26,5 +26,17 @@ inline constexpr const char* kFlowBoth =
     "controllo di flusso Xon/Xoff insieme a RTS/CTS non disponibile su questo sistema";
 inline constexpr const char* kDtr = "la linea DTR non è comandabile su questo dispositivo";
 inline constexpr const char* kInputLen = "lunghezza di lettura non valida";
+
+// A port on a network address, tcp://HOST:PORT.
+inline constexpr const char* kTcpNoPort = "porta TCP mancante (atteso tcp://HOST:PORTA)";
+inline constexpr const char* kTcpPortRange = "porta TCP non valida (ammesse da 1 a 65535)";
+inline constexpr const char* kTcpBadAddress =
+    "indirizzo di rete non valido (atteso tcp://HOST:PORTA, IPv6 tra parentesi quadre)";
+inline constexpr const char* kTcpHostNotFound = "nome host non trovato";
+inline constexpr const char* kTcpRefused =
+    "connessione rifiutata (nessun servizio in ascolto su quella porta)";
+inline constexpr const char* kTcpNoAnswer = "nessuna risposta entro il tempo di attesa";
+inline constexpr const char* kTcpConnectFailed = "connessione non riuscita";
+inline constexpr const char* kTcpLost = "connessione chiusa o interrotta dal server, porta chiusa";
 
 }  // namespace zb::port_text
