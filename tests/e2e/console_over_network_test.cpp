@@ -10,7 +10,7 @@
 #include "commands/comando.h"
 #include "seams/port_texts.h"
 #include "tests/e2e/console_over_pty.h"
-#include "tests/e2e/network_decoder.h"
+#include "tests/e2e/decoder_line.h"
 #include "tests/e2e/sim_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/loopback_server.h"
@@ -25,10 +25,10 @@ using Ms = std::int64_t;
 class ConsoleOverNetwork : public ConsoleOverLine, public testing::WithParamInterface<Route> {
   protected:
     void StartSim(sim::RunnerOptions options = QuietDecoder()) {
-        decoder_ = std::make_unique<NetworkDecoder>(GetParam(), std::move(options));
+        decoder_ = std::make_unique<DecoderLine>(GetParam(), std::move(options));
         ASSERT_EQ(decoder_->Error(), "");
     }
-    void OpenPort() { ConsoleOverLine::OpenPort(decoder_->Address()); }
+    void OpenPort() { ConsoleOverLine::OpenPort(decoder_->Device()); }
     sim::SimRunner& Sim() { return decoder_->Sim(); }
 
     std::size_t Passings() {
@@ -42,7 +42,7 @@ class ConsoleOverNetwork : public ConsoleOverLine, public testing::WithParamInte
         FollowPort(console_, view_.openChecked, port_.TakeFailure());
     }
 
-    std::unique_ptr<NetworkDecoder> decoder_;
+    std::unique_ptr<DecoderLine> decoder_;
 };
 
 std::string Name(const testing::TestParamInfo<Route>& info) {
@@ -91,7 +91,7 @@ TEST_P(ConsoleOverNetwork, TheDtrSequenceEndsWithItsOneWarning) {
     op_.answers = {"5", "10", "10"};
     ComandoClick(console_, 23);
     ASSERT_EQ(op_.messages.size(), 1u);
-    EXPECT_EQ(op_.messages[0].text, "porta COM1 (" + decoder_->Address() + "): " + port_text::kDtr);
+    EXPECT_EQ(op_.messages[0].text, "porta COM1 (" + decoder_->Device() + "): " + port_text::kDtr);
     EXPECT_EQ(op_.messages[0].icon, Operator::Icon::Warning);
     EXPECT_TRUE(port_.PortOpen());
     ASSERT_TRUE(ComandoClick(console_, 1));
@@ -124,8 +124,7 @@ TEST_P(ConsoleOverNetwork, TheServerGoingAwayClosesThePortOnceAndTheConsoleGoesO
     for (int i = 0; i < 30; ++i, pacer_.Idle(10)) WindowTick();
     EXPECT_FALSE(port_.PortOpen());
     ASSERT_EQ(op_.messages.size(), 1u);
-    EXPECT_EQ(op_.messages[0].text,
-              "porta COM1 (" + decoder_->Address() + "): " + port_text::kTcpLost);
+    EXPECT_EQ(op_.messages[0].text, decoder_->LostText());
     EXPECT_FALSE(view_.openChecked);
     EXPECT_FALSE(view_.buttonsVisible);
     std::vector<long> numbers = Progressives(Journal());
@@ -152,7 +151,7 @@ void PrintTo(const FaultOnRoute& c, std::ostream* os) {
 class NetworkFaultRecovery : public ConsoleOverLine,
                              public testing::WithParamInterface<FaultOnRoute> {
   protected:
-    std::unique_ptr<NetworkDecoder> decoder_;
+    std::unique_ptr<DecoderLine> decoder_;
 };
 
 // A line fault on the decoder's side arrives through the server as it is; the console recovers
@@ -161,9 +160,9 @@ TEST_P(NetworkFaultRecovery, TheNextSoundMessageIsDecoded) {
     sim::RunnerOptions options = QuietDecoder();
     options.sim.autoSend = true;
     options.sim.passingTypes = {80};
-    decoder_ = std::make_unique<NetworkDecoder>(GetParam().route, options);
+    decoder_ = std::make_unique<DecoderLine>(GetParam().route, options);
     ASSERT_EQ(decoder_->Error(), "");
-    OpenPort(decoder_->Address());
+    OpenPort(decoder_->Device());
     ExpectRecoveryFrom(decoder_->Sim(), GetParam().kind);
 }
 

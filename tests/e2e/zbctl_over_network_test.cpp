@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "tests/e2e/network_decoder.h"
+#include "tests/e2e/decoder_line.h"
 #include "tests/e2e/ser2net.h"
 
 namespace zb::e2e {
