@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/child_process.h"
 #include "tests/support/loopback_server.h"
 
 namespace zb::e2e {
@@ -41,6 +42,7 @@ class Ser2net {
             << "    kickolduser: true\n";
         // -n: stays in the foreground; -u: no UUCP lock files, so no rights on /var/lock needed.
         process_.setProcessChannelMode(QProcess::MergedChannels);
+        test::EndsWithThisProcess(process_);
         process_.start(program, {"-n", "-u", "-c", config});
         if (!process_.waitForStarted(5000)) return "ser2net did not start";
         for (int i = 0; i < 100; ++i) {

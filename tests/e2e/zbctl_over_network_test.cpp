@@ -11,6 +11,7 @@
 
 #include "tests/e2e/decoder_line.h"
 #include "tests/e2e/ser2net.h"
+#include "tests/support/child_process.h"
 
 namespace zb::e2e {
 namespace {
@@ -34,6 +35,7 @@ class SimProgram {
     ~SimProgram() { Stop(); }
     // Starts it with `args`; the device or address it prints, "" when none came.
     QString Start(const QStringList& args) {
+        test::EndsWithThisProcess(process_);
         process_.start(ZBCTL_PATH, QStringList{"sim", "--seed", "3"} + args);
         if (!process_.waitForStarted(5000)) return "";
         while (!process_.canReadLine())
