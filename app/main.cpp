@@ -5,9 +5,10 @@
 #include <optional>
 #include <utility>
 
-#include "receiver/receive_log.h"
+#include "app/command_line.h"
 #include "receiver/tick.h"
 #include "serial/device_port.h"
+#include "serial/log_place.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
 #include "serial/qt_serial_port.h"
@@ -29,19 +30,14 @@ std::optional<std::pair<int, std::string>> PortMapping(const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zb::AnswerHelpOrVersion(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Zb Test");
+    zb::NameApplication();
     QApplication::setWindowIcon(zb::AppIcon());
 
+    const std::string logPath = zb::PrepareReceiveLog(QCoreApplication::applicationDirPath());
     QCommandLineParser options;
-    options.setApplicationDescription("Zb Test, console di prova del decoder");
-    options.addHelpOption();
-    const QCommandLineOption mapPort(
-        "map-port",
-        "Porta N sul dispositivo PATH (un dispositivo seriale o tcp://HOST:PORTA), solo per questa "
-        "esecuzione (ripetibile).",
-        "N=PATH");
-    options.addOption(mapPort);
+    const QCommandLineOption mapPort = zb::DescribeOptions(options, logPath);
     options.process(app);
 
     zb::QtSettingsStore store;
@@ -75,7 +71,7 @@ int main(int argc, char** argv) {
 
     zb::Console& console = window.console();
     zb::UseSystemLocale(console);
-    console.logPath = zb::LogPathIn(QCoreApplication::applicationDirPath().toStdString());
+    console.logPath = logPath;
 
     window.Load();
     window.show();

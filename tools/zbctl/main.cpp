@@ -28,6 +28,7 @@ const Subcommand kSubcommands[] = {
 int Usage(FILE* out) {
     std::fprintf(out, "usage:\n");
     for (const Subcommand& s : kSubcommands) std::fprintf(out, "  zbctl %s\n", s.usage);
+    std::fprintf(out, "  zbctl --version\n");
     return out == stdout ? 0 : 2;
 }
 
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("Zb Test");
     if (argc < 2) return Usage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) return Usage(stdout);
+    if (!std::strcmp(argv[1], "--version")) {
+        std::printf("zbctl %s\n", ZB_VERSION);
+        return 0;
+    }
     Args args(argv + 2, argv + argc);
     for (const Subcommand& s : kSubcommands)
         if (!std::strcmp(argv[1], s.name)) return s.run(args);
