@@ -1,7 +1,7 @@
 #include "tools/sim/pseudo_terminal.h"
 
 #if defined(_WIN32)
-// No pseudo-terminals: every function below refuses or finds the line closed.
+// No pseudo-terminals: the constructor refuses, and nothing else is ever reached.
 #elif defined(__APPLE__)
 #include <util.h>
 #else
@@ -9,7 +9,6 @@
 #endif
 #ifndef _WIN32
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -85,39 +84,6 @@ void PseudoTerminal::Close() {
 #endif
     link_.clear();
     slave_ = master_ = -1;
-}
-
-MasterState WaitOnMaster(int master, bool forRead, bool forWrite, int ms) {
-#ifdef _WIN32
-    (void)master, (void)forRead, (void)forWrite, (void)ms;
-    return {false, true};
-#else
-    pollfd fd{master, static_cast<short>((forRead ? POLLIN : 0) | (forWrite ? POLLOUT : 0)), 0};
-    if (poll(&fd, 1, ms) <= 0) return {};
-    return {(fd.revents & POLLIN) != 0, (fd.revents & POLLNVAL) != 0};
-#endif
-}
-
-std::size_t ReadMaster(int master, char* buffer, std::size_t size) {
-#ifdef _WIN32
-    (void)master, (void)buffer, (void)size;
-    return 0;
-#else
-    ssize_t n = read(master, buffer, size);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
-#endif
-}
-
-std::optional<std::size_t> WriteMaster(int master, const char* bytes, std::size_t size) {
-#ifdef _WIN32
-    (void)master, (void)bytes, (void)size;
-    return std::nullopt;
-#else
-    ssize_t n = write(master, bytes, size);
-    if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno == EAGAIN || errno == EINTR) return 0;  // the line is full for now
-    return std::nullopt;
-#endif
 }
 
 }  // namespace zb::sim

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 
 namespace zb::sim {
@@ -37,18 +35,5 @@ class PseudoTerminal {
     std::string path_;
     std::string link_;
 };
-
-// The master side as the simulator's loop uses it (`master` from PseudoTerminal::Master()).
-struct MasterState {
-    bool readable = false;
-    bool closed = false;  // the master is no longer open
-};
-// Waits up to `ms` until the master has bytes to read (when `forRead`) or room to write (when
-// `forWrite`).
-MasterState WaitOnMaster(int master, bool forRead, bool forWrite, int ms);
-// Reads what waits, up to `size` bytes; 0 when nothing does.
-std::size_t ReadMaster(int master, char* buffer, std::size_t size);
-// Writes what the line takes now, possibly nothing; nothing at all when the line is gone.
-std::optional<std::size_t> WriteMaster(int master, const char* bytes, std::size_t size);
 
 }  // namespace zb::sim

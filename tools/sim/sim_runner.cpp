@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "tools/sim/pseudo_terminal.h"
+#include "tools/sim/line_io.h"
 
 namespace zb::sim {
 namespace {
@@ -41,6 +41,13 @@ void SimRunner::Start() {
 void SimRunner::Stop() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+}
+
+void SimRunner::Attach(int fd) {
+    master_ = fd;
+    pending_.clear();
+    pendingOffset_ = 0;
+    writeNotBefore_ = 0;
 }
 
 void SimRunner::Post(Work work) {
@@ -84,7 +91,7 @@ void SimRunner::Queue(const std::vector<std::string>& messages) {
 bool SimRunner::WritePending(std::int64_t nowMs) {
     while (!pending_.empty() && nowMs >= writeNotBefore_) {
         Chunk& chunk = pending_.front().chunk;
-        std::optional<std::size_t> n = WriteMaster(master_, chunk.bytes.data() + pendingOffset_,
+        std::optional<std::size_t> n = WriteToLine(master_, chunk.bytes.data() + pendingOffset_,
                                                    chunk.bytes.size() - pendingOffset_);
         if (!n) return false;
         bytesWritten_ += *n;
@@ -129,7 +136,7 @@ void SimRunner::Drain(int ms, const std::function<int()>& unread) {
         } else if (now - emptySince >= kSettleMs) {
             return;
         }
-        WaitOnMaster(master_, false, true, kTurnMs);
+        WaitOnLine(master_, false, true, kTurnMs);
         now = NowMs() - origin_;
     }
 }
@@ -139,13 +146,15 @@ void SimRunner::Run(const std::atomic<bool>& stop) {
     char buffer[kReadSize];
     while (!stop) {
         bool writing = !pending_.empty() && NowMs() - origin >= writeNotBefore_;
-        MasterState state = WaitOnMaster(master_, true, writing, kTurnMs);
+        const LineState state = WaitOnLine(master_, true, writing, kTurnMs);
         std::int64_t now = NowMs() - origin;
         if (state.readable) {
-            std::size_t n = ReadMaster(master_, buffer, sizeof buffer);
-            if (n > 0) Queue(decoder_.Receive(std::string_view(buffer, n), now));
+            std::optional<std::size_t> n = ReadFromLine(master_, buffer, sizeof buffer);
+            // The end of the stream: a network client has closed its connection.
+            if (!n) return;
+            if (*n > 0) Queue(decoder_.Receive(std::string_view(buffer, *n), now));
         }
-        if (state.closed) return;
+        if (state.ended) return;
         Turn(now);
         if (!WritePending(now)) return;
     }
