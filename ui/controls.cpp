@@ -174,6 +174,11 @@ std::vector<QWidget*> AddControls(QWidget* root, std::span<const Control> rows) 
     return built;
 }
 
+void SetLabels(QWidget* root, std::span<const LabelFor> pairs) {
+    for (const LabelFor& pair : pairs)
+        root->findChild<QLabel*>(pair.label)->setBuddy(root->findChild<QWidget*>(pair.control));
+}
+
 void CentreOnScreenWhenShown(QWidget& window) {
     new CentreAtShow(window);
 }

@@ -1,4 +1,5 @@
 // Building the main window's controls from the layout tables.
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -94,6 +95,13 @@ constexpr Control kTestTab[] = {
 };
 // clang-format on
 
+// The labels beside the fields, which name them.
+constexpr LabelFor kFieldLabels[] = {
+    {"Label8", "SetUpH_4byte"},    {"Label4", "SetUpH_1byte_04"}, {"Label5", "SetUpH_1byte_03"},
+    {"Label6", "SetUpH_1byte_02"}, {"Label7", "SetUpH_1byte_01"}, {"Label9", "Cicli"},
+    {"Label3", "Pausa"},
+};
+
 struct PanelLayout {
     const char* key;
     int widthTwips;  // 0: the rest of the bar
@@ -133,6 +141,12 @@ void MainWindow::BuildWindow() {
     BuildGrid(sstab2->page(4));
     BuildTestTab(sstab2->page(5));
     sstab2->setCurrentIndex(kFirstOuterTab);
+    SetLabels(client, kFieldLabels);
+    // The text areas and the grid have no caption: each is named after its tab.
+    for (int i = 0; i < sstab2->count(); ++i)
+        for (auto* area :
+             sstab2->page(i)->findChildren<QAbstractScrollArea*>(Qt::FindDirectChildrenOnly))
+            area->setAccessibleName(sstab2->tabText(i));
 
     // The stored client area holds the status bar; the menu bar comes on top of it.
     resize(Px(18045), menuBar()->sizeHint().height() + Px(10710));
