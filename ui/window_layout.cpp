@@ -102,6 +102,8 @@ constexpr LabelFor kFieldLabels[] = {
     {"Label3", "Pausa"},
 };
 
+constexpr int kGridFixedColumnTwips = 375;
+
 struct PanelLayout {
     const char* key;
     int widthTwips;  // 0: the rest of the bar
@@ -182,10 +184,14 @@ void MainWindow::BuildStatusBar() {
         panel->setProperty("key", entry.key);
         panel->setToolTip(entry.toolTip);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (entry.widthTwips > 0)
+        if (entry.widthTwips > 0) {
             panel->setFixedWidth(Px(entry.widthTwips));
-        else
+            // a fixed indent, so that the room for a text fitted to the panel is known
+            panel->setIndent(panel->fontMetrics().horizontalAdvance('x') / 2);
+            fittedPanels_.insert(panel);
+        } else {
             panel->setMinimumWidth(1);
+        }
         bar->addWidget(panel, entry.widthTwips > 0 ? 0 : 1);
         panels_[entry.key] = panel;
     }
@@ -273,6 +279,9 @@ void MainWindow::BuildGrid(QWidget* page) {
     QStringList emptyRows;
     for (int r = 0; r < 34; ++r) emptyRows << "";
     grid_->setVerticalHeaderLabels(emptyRows);
+    // The fixed column holds no text, yet the operator resizes the rows by dragging in it: wide
+    // enough to aim at, about a row's height.
+    grid_->verticalHeader()->setFixedWidth(Px(kGridFixedColumnTwips));
 }
 
 void MainWindow::LabelGrid() {

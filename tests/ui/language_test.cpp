@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -87,6 +88,10 @@ TEST_F(LanguageTest, InputBoxesAndFieldMenusSpeakTheUsersLanguage) {
         ASSERT_NE(buttons, nullptr);
         ok = buttons->button(QDialogButtonBox::Ok)->text();
         cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+        // for people to look at
+        QDir().mkpath(ZB_SCREENSHOT_DIR);
+        box->grab().save(
+            QDir(ZB_SCREENSHOT_DIR).filePath(QString("input_box_%1.png").arg(language->lcAll)));
     });
     window.console().op.InputBox("Inserire il numero", "Zb Test", "1");
     EXPECT_EQ(ok, "OK");
