@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "receiver/tick.h"
+#include "serial/device_port.h"
 #include "serial/log_place.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
         resolver.Override(mapping->first, mapping->second);
     }
 
-    zb::QtSerialPort port(resolver);
+    zb::DevicePort port(resolver);
     zb::QtClock clock;
     zb::QtPacer pacer;
     zb::WindowParts parts{port,
