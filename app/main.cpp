@@ -14,6 +14,7 @@
 #include "serial/qt_serial_port.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ std::optional<std::pair<int, std::string>> PortMapping(const QString& text) {
 int main(int argc, char** argv) {
     zb::AnswerHelpOrVersion(argc, argv);
     QApplication app(argc, argv);
+    zb::LoadQtTranslations(app);
     zb::NameApplication();
     QApplication::setWindowIcon(zb::AppIcon());
 
