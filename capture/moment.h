@@ -37,6 +37,11 @@ inline Moment Later(const Moment& moment, std::int64_t ms) {
 
 CivilTime Civil(const Moment& moment);
 
+// The whole second the moment falls in, counted from the epoch (rounded down, before 1970 too).
+inline std::int64_t EpochSecond(const Moment& moment) {
+    return moment.epochMs >= 0 ? moment.epochMs / 1000 : -((-moment.epochMs + 999) / 1000);
+}
+
 // "2026-05-04T14:03:07.123+02:00" (UTC too is written "+00:00").
 std::string IsoText(const Moment& moment);
 
