@@ -5,8 +5,8 @@
 #include <string>
 
 #include "commands/comando.h"
+#include "commands/transmit.h"
 #include "protocol/numbers.h"
-#include "protocol/transmit.h"
 
 namespace zb {
 namespace {
