@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "capture/capturing_port.h"
-#include "seams/fakes.h"
+#include "fakes/fakes.h"
 
 namespace zb {
 namespace {

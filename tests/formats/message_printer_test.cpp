@@ -10,7 +10,7 @@
 #include "formats/output_format.h"
 #include "receiver/decoded_line.h"
 #include "receiver/tick.h"
-#include "seams/fakes.h"
+#include "fakes/fakes.h"
 #include "tests/support/hex.h"
 
 namespace zb {
