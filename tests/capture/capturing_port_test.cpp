@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "capture/capturing_port.h"
+#include "capture/console_capture.h"
 #include "fakes/fakes.h"
 
 namespace zb {
@@ -92,6 +93,31 @@ TEST_F(CapturingPortTest, AWriterThatIsNotOpenLeavesThePortAsItIs) {
     inner.Vanish("gone");
     EXPECT_EQ(passThrough.TakeFailure(), "gone");
     EXPECT_FALSE(passThrough.PortOpen());
+}
+
+TEST(ConsoleCaptureTest, APathThatCannotBeWrittenIsAWarningAndTheConsoleRunsWithoutCapture) {
+    QTemporaryDir dir;
+    ScriptedOperator op;
+    CaptureWriter writer;
+    const std::string bad = dir.filePath("no/such/folder/session.cap").toStdString();
+    EXPECT_FALSE(StartConsoleCapture(writer, bad, op));
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_EQ(op.messages[0].caption, "Zb Test");
+    EXPECT_EQ(op.messages[0].icon, Operator::Icon::Warning);
+    EXPECT_EQ(op.messages[0].text.rfind("Impossibile scrivere la cattura in " + bad + ": ", 0), 0u)
+        << op.messages[0].text;
+
+    // The port works as it would without a capture.
+    FakeSerialPort inner;
+    FakeClock clock;
+    CapturingPort port(inner, writer, clock, [](int) { return ""; });
+    port.SetPortOpen(true);
+    inner.Feed("abc");
+    EXPECT_EQ(port.Input(), "abc");
+
+    const std::string good = dir.filePath("session.cap").toStdString();
+    EXPECT_TRUE(StartConsoleCapture(writer, good, op));
+    EXPECT_EQ(op.messages.size(), 1u);
 }
 
 }  // namespace
