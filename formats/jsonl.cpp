@@ -42,6 +42,7 @@ JsonlWriter::Template& JsonlWriter::TemplateFor(const MessageType& type, std::st
     if (slot) return *slot;
     slot.emplace();
     slot->object = Build(type, message, {});
+    slot->checksumOk = ChecksumOk(message);
     for (auto it = slot->object.constBegin(); it != slot->object.constEnd(); ++it) {
         const QString key = it.key();
         int fill = key == kReceived     ? kFillReceived
@@ -52,6 +53,7 @@ JsonlWriter::Template& JsonlWriter::TemplateFor(const MessageType& type, std::st
                 key == QLatin1String(type.items[i].key.data(), type.items[i].key.size()))
                 fill = static_cast<int>(i);
         slot->fill.push_back(fill);
+        slot->values.push_back(it.value().toInteger());
     }
     return *slot;
 }
@@ -76,20 +78,33 @@ void JsonlWriter::Append(std::string& out, const MessageType& type, std::string_
     } else {
         Template& t = TemplateFor(type, message);
         auto fill = t.fill.begin();
+        auto value = t.values.begin();
         FieldValue field;
-        for (auto it = t.object.begin(); it != t.object.end(); ++it, ++fill) {
+        for (auto it = t.object.begin(); it != t.object.end(); ++it, ++fill, ++value) {
             switch (*fill) {
                 case kFillName:
                     break;  // the same for every message of the type
                 case kFillReceived:
+                    if (received.epochMs == t.received.epochMs &&
+                        received.offsetMinutes == t.received.offsetMinutes)
+                        break;
                     it.value() = receivedText;
+                    t.received = received;
                     break;
-                case kFillChecksumOk:
-                    it.value() = ChecksumOk(message);
+                case kFillChecksumOk: {
+                    const bool ok = ChecksumOk(message);
+                    if (ok != t.checksumOk) it.value() = ok;
+                    t.checksumOk = ok;
                     break;
+                }
                 default:
                     ItemValue(type.items[static_cast<std::size_t>(*fill)], message, field);
-                    it.value() = JsonValue(field);
+                    if (field.isText) {
+                        it.value() = JsonValue(field);
+                    } else if (field.number != *value) {
+                        it.value() = static_cast<qint64>(field.number);
+                        *value = field.number;
+                    }
             }
         }
         json = QJsonDocument(t.object).toJson(QJsonDocument::Compact);

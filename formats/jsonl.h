@@ -32,9 +32,14 @@ class JsonlWriter {
     // A message of a fixed length has every field, so its object is made once and only its
     // values change: QJsonObject keeps its keys sorted, and `fill` says, in that order, what
     // each value is (an item of the table, or one of the members every object has).
+    // Values left as the last message of the type had them are not set again: most fields
+    // (the date, the decoder, the battery...) change seldom, and setting costs.
     struct Template {
         QJsonObject object;
-        std::vector<int> fill;  // an item's index, or one of the kFill... below
+        std::vector<int> fill;          // an item's index, or one of the kFill... below
+        std::vector<long long> values;  // what each number holds now
+        bool checksumOk = true;
+        Moment received{INT64_MIN, 0};
     };
     static constexpr int kFillReceived = -1;
     static constexpr int kFillChecksumOk = -2;
