@@ -23,7 +23,9 @@ ConsoleOptions DescribeOptions(QCommandLineParser& parser, const std::string& lo
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption mapPort(
-        "map-port", "Porta N sul dispositivo PATH, solo per questa esecuzione (ripetibile).",
+        "map-port",
+        "Porta N sul dispositivo PATH (un dispositivo seriale o tcp://HOST:PORTA), solo per questa "
+        "esecuzione (ripetibile).",
         "N=PATH");
     parser.addOption(mapPort);
     const QCommandLineOption capture(

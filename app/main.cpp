@@ -9,12 +9,14 @@
 #include "capture/capturing_port.h"
 #include "capture/console_capture.h"
 #include "receiver/tick.h"
+#include "serial/device_port.h"
 #include "serial/log_place.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
 #include "serial/qt_serial_port.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ std::optional<std::pair<int, std::string>> PortMapping(const QString& text) {
 int main(int argc, char** argv) {
     zb::AnswerHelpOrVersion(argc, argv);
     QApplication app(argc, argv);
+    zb::LoadQtTranslations(app);
     zb::NameApplication();
     QApplication::setWindowIcon(zb::AppIcon());
 
@@ -53,7 +56,7 @@ int main(int argc, char** argv) {
         resolver.Override(mapping->first, mapping->second);
     }
 
-    zb::QtSerialPort port(resolver);
+    zb::DevicePort port(resolver);
     zb::QtClock clock;
     zb::QtPacer pacer;
     // Records what crosses the port once --capture has opened its file; otherwise passes through.

@@ -1,18 +1,18 @@
 #pragma once
 
-// The console's own port and receive path on a named serial device, for zbctl monitor and send:
-// the device is reached through port number 1 pointed at it for this run only (nothing is
-// stored), and every journal line is handed over as soon as it is written. With a capture open,
-// what crosses the port is recorded.
+// The console's own port and receive path on a named device (a serial device, or a network
+// address tcp://HOST:PORT), for zbctl monitor and send: the device is reached through port
+// number 1 pointed at it for this run only (nothing is stored), and every journal line is
+// handed over as soon as it is written. With a capture open, what crosses the port is recorded.
 
 #include <string>
 
 #include "capture/capture_file.h"
 #include "capture/capturing_port.h"
 #include "seams/console.h"
+#include "serial/device_port.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
-#include "serial/qt_serial_port.h"
 #include "tools/zbctl/console_parts.h"
 
 namespace zbctl {
@@ -45,7 +45,7 @@ class LineConsole {
 
     DefaultsOnlyStore store;  // the user's own settings are never read nor written
     zb::PortResolver resolver{store};
-    zb::QtSerialPort port{resolver};
+    zb::DevicePort port{resolver};  // a local device or tcp://HOST:PORT
     CommandLineOperator op;
     zb::QtClock clock;
     zb::QtPacer pacer;

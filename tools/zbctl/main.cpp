@@ -20,7 +20,8 @@ const Subcommand kSubcommands[] = {
     {"decode", RunDecode,
      "decode [--at YYYY-MM-DDTHH:MM:SS | --capture CAPTURE] [--format text|jsonl|csv]\n"
      "               [--log FILE] [FILE]"},
-    {"sim", RunSim, "sim [--decoder N] [--link PATH] [--passings RATE] [--faults LIST]"},
+    {"sim", RunSim,
+     "sim [--decoder N] [--link PATH | --listen HOST:PORT] [--passings RATE] [--faults LIST]"},
     {"monitor", RunMonitor,
      "monitor --device PATH [--settings 9600,n,8,1] [--log FILE] [--capture FILE]\n"
      "                [--format text|jsonl|csv] [--reconnect]"},

@@ -9,6 +9,7 @@
 
 #include "formats/output_format.h"
 #include "receiver/tick.h"
+#include "serial/network_address.h"
 #include "tools/zbctl/args.h"
 #include "tools/zbctl/line_console.h"
 #include "tools/zbctl/subcommands.h"
@@ -66,13 +67,15 @@ void Print(zb::MessagePrinter& printer) {
     out.clear();
 }
 
-// Looks for the device's path twice a second and opens it once it is there. False when Ctrl-C
-// came first (the signal also cuts the pause short).
+// Looks for the device's path twice a second and opens it once it is there; a network address
+// has no path to look for, and is connected to again at the same pace. False when Ctrl-C came
+// first (the signal also cuts the pause short).
 bool WaitForDevice(zbctl::LineConsole& line, const std::string& device,
                    const std::atomic<bool>& stop) {
+    const bool network = zb::IsNetworkDevice(device);
     struct stat info {};
     while (!stop) {
-        if (::stat(device.c_str(), &info) == 0 && line.Reopen().empty()) return true;
+        if ((network || ::stat(device.c_str(), &info) == 0) && line.Reopen().empty()) return true;
         ::poll(nullptr, 0, kLookForDeviceMs);
     }
     return false;

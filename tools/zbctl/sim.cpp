@@ -1,17 +1,21 @@
-// zbctl sim: the simulated decoder on a pseudo-terminal, until SIGINT or SIGTERM.
+// zbctl sim: the simulated decoder on a pseudo-terminal or a TCP port, until SIGINT or SIGTERM.
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "protocol/numbers.h"
+#include "serial/network_address.h"
 #include "serial/qt_platform.h"
 #include "tools/sim/faults.h"
 #include "tools/sim/pseudo_terminal.h"
 #include "tools/sim/sim_runner.h"
+#include "tools/sim/tcp_line.h"
 #include "tools/zbctl/args.h"
 #include "tools/zbctl/subcommands.h"
 
@@ -22,6 +26,7 @@ constexpr int kDrainMs = 3000;
 struct SimRequest {
     zb::sim::RunnerOptions runner;
     std::string link;
+    std::optional<zb::NetworkAddress> listen;
 };
 
 bool ReadTypes(const std::string& text, std::vector<int>& types) {
@@ -41,11 +46,14 @@ bool ReadTypes(const std::string& text, std::vector<int>& types) {
 }
 
 constexpr const char* kHelp =
-    "usage: zbctl sim [--decoder N] [--link PATH] [--passings RATE|max] [--auto]\n"
-    "                 [--faults LIST] [--types LIST] [--seed N]\n"
+    "usage: zbctl sim [--decoder N] [--link PATH | --listen HOST:PORT] [--passings RATE|max]\n"
+    "                 [--auto] [--faults LIST] [--types LIST] [--seed N]\n"
     "Plays the decoder on a pseudo-terminal and prints its device path; stops on Ctrl-C.\n"
     "  --decoder N       the decoder's own number, 1..250 (default 1)\n"
     "  --link PATH       PATH becomes a link to the device while the simulator runs\n"
+    "  --listen HOST:PORT  plays the decoder on TCP instead, as a serial device server in raw\n"
+    "                    mode does, one client at a time (the next one waits); prints the\n"
+    "                    address, tcp://HOST:PORT. Port 0 takes a free port; IPv6 in brackets\n"
     "  --passings RATE   passings per second while automatic sending is on (default 2);\n"
     "                    max: as fast as the line takes them\n"
     "  --auto            automatic sending on from the start (otherwise command 11 turns it on)\n"
@@ -81,6 +89,10 @@ int ParseRequest(const Args& args, SimRequest& request) {
             sim.decoder = static_cast<int>(*decoder);
         } else if (a == "--link") {
             request.link = args[++i];
+        } else if (a == "--listen") {
+            std::string why;
+            request.listen = zb::ParseHostPort(args[++i], 0, why);
+            if (!request.listen) return Fail("--listen HOST:PORT: " + why);
         } else if (a == "--passings") {
             const std::string& rate = args[++i];
             request.runner.flood = rate == "max";
@@ -104,7 +116,35 @@ int ParseRequest(const Args& args, SimRequest& request) {
             return Fail("unknown option " + a);
         }
     }
+    if (request.listen && !request.link.empty()) return Fail("--link or --listen, not both");
     return 0;
+}
+
+// Ctrl-C and SIGTERM end the run; a reader gone away only ends its connection.
+const std::atomic<bool>& StopOnSignals() {
+    const std::atomic<bool>& stop = zbctl::StopOnInterrupt();
+    std::signal(SIGPIPE, SIG_IGN);
+    return stop;
+}
+
+void ReportStop(const zb::sim::SimRunner& runner) {
+    std::fprintf(stderr,
+                 "zbctl sim: decoder %d stopped; %llu passings and %llu bytes sent, %llu faults\n",
+                 runner.DecoderNumber(), static_cast<unsigned long long>(runner.PassingsSent()),
+                 static_cast<unsigned long long>(runner.BytesWritten()),
+                 static_cast<unsigned long long>(runner.FaultsInjected()));
+}
+
+// The decoder keeps its state from one client to the next, as a decoder behind a device
+// server does.
+void ServeOnTcp(const SimRequest& request) {
+    zb::sim::TcpLine line(request.listen->host, request.listen->port);
+    std::printf("%s\n", line.Address().c_str());
+    std::fflush(stdout);
+    const std::atomic<bool>& stopRequested = StopOnSignals();
+    zb::sim::SimRunner runner(-1, request.runner);
+    zb::sim::ServeTcp(line, runner, stopRequested, kDrainMs);
+    ReportStop(runner);
 }
 
 }  // namespace
@@ -113,23 +153,21 @@ int RunSim(const Args& args) {
     SimRequest request;
     if (int status = ParseRequest(args, request)) return status < 0 ? 0 : status;
     try {
+        if (request.listen) {
+            ServeOnTcp(request);
+            return 0;
+        }
         zb::sim::PseudoTerminal line;
         if (!request.link.empty()) line.Link(request.link);
         std::printf("%s\n", line.Path().c_str());
         std::fflush(stdout);
-        const std::atomic<bool>& stopRequested = zbctl::StopOnInterrupt();
-        std::signal(SIGPIPE, SIG_IGN);
+        const std::atomic<bool>& stopRequested = StopOnSignals();
 
         zb::sim::SimRunner runner(line.Master(), request.runner);
         runner.Run(stopRequested);
         runner.Drain(kDrainMs, [&line] { return line.Unread(); });
         line.Close();
-        std::fprintf(
-            stderr,
-            "zbctl sim: decoder %d stopped; %llu passings and %llu bytes sent, %llu faults\n",
-            runner.DecoderNumber(), static_cast<unsigned long long>(runner.PassingsSent()),
-            static_cast<unsigned long long>(runner.BytesWritten()),
-            static_cast<unsigned long long>(runner.FaultsInjected()));
+        ReportStop(runner);
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "zbctl sim: %s\n", e.what());
         return 1;
