@@ -352,5 +352,24 @@ TEST_F(CaptureReplay, BadCapturesAreRefusedWithTheirLineBeforeAnythingIsPlayed) 
     }
 }
 
+TEST_F(CaptureReplay, ReplayRefusesOptionsItCannotUse) {
+    const QString good = QPath("good.cap");
+    std::ofstream(good.toStdString(), std::ios::binary)
+        << "zb-capture 1\nstart 2026-05-09T14:03:07.123+02:00\ndevice /dev/x\nsettings "
+           "9600,n,8,1\ntick 0\n10 in 00\n";
+    std::ofstream(Path("empty.cap"), std::ios::binary)
+        << "zb-capture 1\nstart 2026-05-09T14:03:07.123+02:00\ndevice /dev/x\nsettings "
+           "9600,n,8,1\ntick 0\n10 out 00\n";
+    for (const QStringList& args :
+         {QStringList{good, "--speed", "0"}, QStringList{good, "--speed", "fast"},
+          QStringList{good, "--speed", "2", "--as-fast"}, QStringList{good, "--link"},
+          QStringList{"--as-fast"}, QStringList{QPath("empty.cap")}}) {
+        Finished run = RunZbctl(QStringList{"replay"} + args);
+        EXPECT_EQ(run.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.lines.empty()) << args.join(' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+    }
+}
+
 }  // namespace
 }  // namespace zb::e2e

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "fakes/fakes.h"
 #include "formats/output_format.h"
 #include "receiver/decoded_line.h"
 #include "receiver/tick.h"
-#include "fakes/fakes.h"
 #include "tests/support/hex.h"
 
 namespace zb {
