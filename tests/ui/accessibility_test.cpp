@@ -167,8 +167,9 @@ TEST_F(AccessibilityTest, TheDialogsListsAreLabelledByTheCaptionBesideThem) {
             if (!relations.isEmpty())
                 found[item->object()->objectName()] = relations[0].first->text(QAccessible::Name);
         }
-        if (item->role() == QAccessible::RadioButton)
+        if (item->role() == QAccessible::RadioButton) {
             EXPECT_TRUE(options.insert(item->text(QAccessible::Name)).second);
+        }
         return !IsInputControl(item->role());
     });
     EXPECT_EQ(found, labels);
