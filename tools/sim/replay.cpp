@@ -102,12 +102,14 @@ bool Replay::Write(const std::string& bytes, const std::atomic<bool>& stop) {
             continue;
         }
         if (errno != EAGAIN && errno != EINTR) return false;
-        // The line is full: wait for room, still dropping what comes the other way.
+        // The line is full: wait for room, still dropping what comes the other way; a line
+        // nobody reads any more waits for its next reader.
         pollfd fds[] = {{line_.Master(), POLLIN | POLLOUT, 0}, {watch_, POLLIN, 0}};
         if (stop) return false;
         poll(fds, 2, kStopCheckMs);
         if ((fds[0].revents & POLLIN) && !DropInput()) return false;
         if (fds[1].revents & POLLIN) FollowReaders();
+        if (readers_ == 0 && !WaitForReader(stop)) return false;
     }
     ++piecesWritten_;
     return true;
