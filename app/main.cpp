@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "app/command_line.h"
+#include "capture/capturing_port.h"
+#include "capture/console_capture.h"
 #include "receiver/tick.h"
 #include "serial/device_port.h"
 #include "serial/log_place.h"
@@ -39,12 +41,12 @@ int main(int argc, char** argv) {
 
     const std::string logPath = zb::PrepareReceiveLog(QCoreApplication::applicationDirPath());
     QCommandLineParser options;
-    const QCommandLineOption mapPort = zb::DescribeOptions(options, logPath);
+    const zb::ConsoleOptions described = zb::DescribeOptions(options, logPath);
     options.process(app);
 
     zb::QtSettingsStore store;
     zb::PortResolver resolver(store);
-    for (const QString& text : options.values(mapPort)) {
+    for (const QString& text : options.values(described.mapPort)) {
         auto mapping = PortMapping(text);
         if (!mapping) {
             std::fprintf(stderr, "zb_test: --map-port %s: atteso N=PATH, N da 1 a %d\n",
@@ -57,7 +59,11 @@ int main(int argc, char** argv) {
     zb::DevicePort port(resolver);
     zb::QtClock clock;
     zb::QtPacer pacer;
-    zb::WindowParts parts{port,
+    // Records what crosses the port once --capture has opened its file; otherwise passes through.
+    zb::CaptureWriter capture;
+    zb::CapturingPort recordedPort(port, capture, clock,
+                                   [&resolver](int number) { return resolver.DeviceFor(number); });
+    zb::WindowParts parts{recordedPort,
                           clock,
                           pacer,
                           store,
@@ -75,6 +81,8 @@ int main(int argc, char** argv) {
     zb::UseSystemLocale(console);
     console.logPath = logPath;
 
+    if (options.isSet(described.capture))
+        zb::StartConsoleCapture(capture, options.value(described.capture).toStdString(), window);
     window.Load();
     window.show();
     return app.exec();

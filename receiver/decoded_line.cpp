@@ -1,6 +1,7 @@
 #include "receiver/decoded_line.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "protocol/codec.h"
@@ -20,20 +21,6 @@ int Resolve(int position, int length) {
     return position > 0 ? position : length + position;
 }
 
-// Number of the checksum field, 0 when the message is too short to carry one.
-long long ChecksumField(std::string_view message) {
-    int length = static_cast<int>(message.size());
-    if (length < 6) return 0;
-    return static_cast<long long>(BytesValue(Bytes(message, length - 5, length - 2)));
-}
-
-// Sum of every byte before the checksum field; the sum of no bytes is 0.
-long long SumBeforeChecksum(std::string_view message) {
-    int length = static_cast<int>(message.size());
-    if (length < 7) return 0;
-    return static_cast<long long>(ByteSum(Bytes(message, 1, length - 6)));
-}
-
 void AppendByteValues(std::string& out, std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i > 0) out += ' ';
@@ -42,13 +29,9 @@ void AppendByteValues(std::string& out, std::string_view bytes) {
 }
 
 void AppendItem(std::string& out, const Item& item, std::string_view message) {
-    int length = static_cast<int>(message.size());
-    int first = Resolve(item.first, length);
-    int last = Resolve(item.last, length);
-    // Text may be empty ("Dati=() "); every other item needs at least one byte.
-    int emptyAllowed = item.show == Show::Characters ? 1 : 0;
-    if (first < 1 || last > length || first > last + emptyAllowed) return;
-    std::string_view bytes = first > last ? std::string_view{} : Bytes(message, first, last);
+    std::optional<std::string_view> covered = ItemBytes(item, message);
+    if (!covered) return;
+    std::string_view bytes = *covered;
     out += item.label;
     switch (item.show) {
         case Show::Number:
@@ -67,6 +50,28 @@ void AppendItem(std::string& out, const Item& item, std::string_view message) {
 }
 
 }  // namespace
+
+std::optional<std::string_view> ItemBytes(const Item& item, std::string_view message) {
+    int length = static_cast<int>(message.size());
+    int first = Resolve(item.first, length);
+    int last = Resolve(item.last, length);
+    // Text may be empty ("Dati=() "); every other item needs at least one byte.
+    int emptyAllowed = item.show == Show::Characters ? 1 : 0;
+    if (first < 1 || last > length || first > last + emptyAllowed) return std::nullopt;
+    return first > last ? std::string_view{} : Bytes(message, first, last);
+}
+
+long long ChecksumField(std::string_view message) {
+    int length = static_cast<int>(message.size());
+    if (length < 6) return 0;
+    return static_cast<long long>(BytesValue(Bytes(message, length - 5, length - 2)));
+}
+
+long long SumBeforeChecksum(std::string_view message) {
+    int length = static_cast<int>(message.size());
+    if (length < 7) return 0;
+    return static_cast<long long>(ByteSum(Bytes(message, 1, length - 6)));
+}
 
 int Xmillesimi(std::int32_t tickCount) {
     char digits[16];

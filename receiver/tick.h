@@ -2,6 +2,7 @@
 
 // The receive path, driven by the 100 ms timer.
 
+#include "receiver/framing.h"
 #include "seams/console.h"
 
 namespace zb {
@@ -16,5 +17,8 @@ void Timer1Tick(Console& console);
 // Reads nothing from the port: cuts and examines pieces of BufferRx until nothing more can be
 // decoded, exactly as a run of ticks would. Returns how many journal lines it wrote.
 int DecodeAvailable(Console& console);
+
+// The same on the receive buffers alone, handing each complete message to `sink`.
+int DecodeAvailable(ModuleState& state, MessageSink& sink);
 
 }  // namespace zb

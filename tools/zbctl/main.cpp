@@ -17,11 +17,17 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"frame", RunFrame, "frame [--decoder N] [--at YYYY-MM-DDTHH:MM:SS] CMD [ANSWER...]"},
     {"report", RunReport, "report [--decoder N] [--at YYYY-MM-DDTHH:MM:SS] CMD [ANSWER...]"},
-    {"decode", RunDecode, "decode [--at YYYY-MM-DDTHH:MM:SS] [--log FILE] [FILE]"},
+    {"decode", RunDecode,
+     "decode [--at YYYY-MM-DDTHH:MM:SS | --capture CAPTURE] [--format text|jsonl|csv]\n"
+     "               [--log FILE] [FILE]"},
     {"sim", RunSim,
      "sim [--decoder N] [--link PATH | --listen HOST:PORT] [--passings RATE] [--faults LIST]"},
-    {"monitor", RunMonitor, "monitor --device PATH [--settings 9600,n,8,1] [--log FILE]"},
-    {"send", RunSend, "send --device PATH [--decoder N] [--timeout MS] CMD [ANSWER...]"},
+    {"monitor", RunMonitor,
+     "monitor --device PATH [--settings 9600,n,8,1] [--log FILE] [--capture FILE]\n"
+     "                [--format text|jsonl|csv] [--reconnect]"},
+    {"send", RunSend,
+     "send --device PATH [--decoder N] [--timeout MS] [--capture FILE] CMD [ANSWER...]"},
+    {"replay", RunReplay, "replay CAPTURE [--link PATH] [--speed X | --as-fast] [--loop]"},
     {"ports", RunPorts, "ports [map N PATH | unmap N]"},
 };
 
