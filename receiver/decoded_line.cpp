@@ -42,13 +42,9 @@ void AppendByteValues(std::string& out, std::string_view bytes) {
 }
 
 void AppendItem(std::string& out, const Item& item, std::string_view message) {
-    int length = static_cast<int>(message.size());
-    int first = Resolve(item.first, length);
-    int last = Resolve(item.last, length);
-    // Text may be empty ("Dati=() "); every other item needs at least one byte.
-    int emptyAllowed = item.show == Show::Characters ? 1 : 0;
-    if (first < 1 || last > length || first > last + emptyAllowed) return;
-    std::string_view bytes = first > last ? std::string_view{} : Bytes(message, first, last);
+    std::optional<std::string_view> covered = ItemBytes(item, message);
+    if (!covered) return;
+    std::string_view bytes = *covered;
     out += item.label;
     switch (item.show) {
         case Show::Number:
@@ -67,6 +63,20 @@ void AppendItem(std::string& out, const Item& item, std::string_view message) {
 }
 
 }  // namespace
+
+bool ChecksumSound(std::string_view message) {
+    return SumBeforeChecksum(message) == ChecksumField(message);
+}
+
+std::optional<std::string_view> ItemBytes(const Item& item, std::string_view message) {
+    int length = static_cast<int>(message.size());
+    int first = Resolve(item.first, length);
+    int last = Resolve(item.last, length);
+    // Text may be empty ("Dati=() "); every other item needs at least one byte.
+    int emptyAllowed = item.show == Show::Characters ? 1 : 0;
+    if (first < 1 || last > length || first > last + emptyAllowed) return std::nullopt;
+    return first > last ? std::string_view{} : Bytes(message, first, last);
+}
 
 int Xmillesimi(std::int32_t tickCount) {
     char digits[16];
@@ -89,9 +99,8 @@ std::string TimeStamp(Clock& clock) {
 
 void AppendDecodedItems(std::string& line, const MessageType& type, std::string_view message) {
     for (const Item& item : type.items) AppendItem(line, item, message);
-    long long sum = SumBeforeChecksum(message);
-    line += sum == ChecksumField(message) ? std::string_view("CS=Ok ") : type.koText;
-    AppendDecimal(line, sum);
+    line += ChecksumSound(message) ? std::string_view("CS=Ok ") : type.koText;
+    AppendDecimal(line, SumBeforeChecksum(message));
 }
 
 std::string DecodedLine(Clock& clock, const MessageType& type, std::string_view message) {

@@ -3,6 +3,7 @@
 // The journal line of a received message: time stamp, items, checksum verdict.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,14 @@ int Xmillesimi(std::int32_t tickCount);
 
 // Date, blank, time, ".", xmillesimi, " : ". Reads the clock once for each part.
 std::string TimeStamp(Clock& clock);
+
+// True when the checksum field (the four bytes before CR LF) holds the sum of every byte before
+// it. A message too short to carry the field compares 0 with 0.
+bool ChecksumSound(std::string_view message);
+
+// The bytes `item` covers in `message`; nothing when the message is too short for them. A text
+// item may cover no byte at all ("Dati=() "); every other item needs at least one.
+std::optional<std::string_view> ItemBytes(const Item& item, std::string_view message);
 
 // Appends the items of `message` in the display order of `type` and the verdict. Items the
 // message is too short for are left out; nothing fails whatever the bytes or the length.

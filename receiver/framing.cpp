@@ -15,7 +15,6 @@ void Decode(Console& console, const MessageType& type) {
     std::string line = DecodedLine(console.clock, type, state.MsgRicevuto);
     console.view.PrependLine(Ctl::txtDatiRicevuti, line);
     ScriviLogRicevuti(console.logPath, line, state.MsgRicevuto);
-    state.MsgRicevuto.clear();
 }
 
 }  // namespace
@@ -48,6 +47,8 @@ DispatchOutcome Dispatch(Console& console) {
     if (type->length == kAnyLength || static_cast<std::size_t>(type->length) == length) {
         Decode(console, *type);
         outcome.decoded = true;
+        outcome.message = std::move(held);
+        held.clear();
     } else if (length > static_cast<std::size_t>(type->length)) {
         // Grows only by whole pieces, so it can never match: give up its first piece.
         outcome.giveBack = held.substr(FirstPieceLength(held));

@@ -19,12 +19,13 @@ bool CutOnePiece(ModuleState& state);
 
 struct DispatchOutcome {
     bool decoded = false;  // a journal line was written
+    std::string message;   // the message decoded, taken out of MsgRicevuto
     // Pieces given back for framing, in order: they followed a held message that could never
     // reach its length, and go back in front of the receive buffer to be cut again.
     std::string giveBack;
 };
 
-// Examines MsgRicevuto once: decodes it when complete (journal line, log record, emptied),
+// Examines MsgRicevuto once: decodes it when complete (journal line, log record, moved out),
 // drops it when its type is not recognised, keeps it when it may still grow to its length.
 // A held message already longer than its type's length gives up its first piece; the pieces
 // joined after it come back in `giveBack`, so that complete messages among them still count.

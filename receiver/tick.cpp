@@ -31,7 +31,7 @@ void Timer1Tick(Console& console) {
     CutBackTextAreas(console.view);
 }
 
-int DecodeAvailable(Console& console) {
+int DecodeAvailable(Console& console, const MessageSink& onMessage) {
     // Work on a cursor into the buffer, so a long backlog is not shifted once per piece.
     std::string buffer = std::move(console.state.BufferRx);
     console.state.BufferRx.clear();
@@ -39,7 +39,10 @@ int DecodeAvailable(Console& console) {
     int lines = 0;
     for (;;) {
         DispatchOutcome outcome = Dispatch(console);
-        if (outcome.decoded) ++lines;
+        if (outcome.decoded) {
+            ++lines;
+            if (onMessage) onMessage(outcome.message);
+        }
         if (!outcome.giveBack.empty()) {
             buffer = outcome.giveBack + buffer.substr(offset);
             offset = 0;
