@@ -140,6 +140,7 @@ Verdict ExchangeLog::Judge() const {
     if (answered > 0)
         what += ", 95th percentile " + Ms(worstP95) + " ms " + (slow ? "beyond" : "within") +
                 " the " + Whole(timeoutMs_) + " ms timeout";
+    verdict.detail = what;
     verdict.text =
         std::string("verdict: ") + (verdict.holds ? "holds" : "does not hold") + " (" + what + ")";
     return verdict;

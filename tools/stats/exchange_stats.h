@@ -43,7 +43,8 @@ struct CommandStats {
 
 struct Verdict {
     bool holds = false;
-    std::string text;  // one line, without a line end
+    std::string text;    // one line, without a line end
+    std::string detail;  // what it rests on: the part of the text in brackets
 };
 
 class ExchangeLog {
