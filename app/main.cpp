@@ -1,15 +1,13 @@
 // Zb Test: the operator's console for the timing decoder on a serial line.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QGuiApplication>
-#include <QLocale>
-#include <QScreen>
 #include <cstdio>
 #include <optional>
 #include <utility>
 
-#include "receiver/receive_log.h"
+#include "app/command_line.h"
 #include "receiver/tick.h"
+#include "serial/log_place.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
 #include "serial/qt_serial_port.h"
@@ -28,34 +26,17 @@ std::optional<std::pair<int, std::string>> PortMapping(const QString& text) {
     return std::make_pair(number, text.mid(equals + 1).toStdString());
 }
 
-// The system's words for true and false, shown in the status bar.
-std::pair<std::string, std::string> BooleanWords(const QLocale& locale) {
-    if (locale.language() == QLocale::Italian) return {"Vero", "Falso"};
-    return {"True", "False"};
-}
-
-void CentreOnScreen(QWidget& window) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    window.move(area.x() + (area.width() - window.width()) / 2,
-                area.y() + (area.height() - window.height()) / 2);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    zb::AnswerHelpOrVersion(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Zb Test");
+    zb::NameApplication();
     QApplication::setWindowIcon(zb::AppIcon());
 
+    const std::string logPath = zb::PrepareReceiveLog(QCoreApplication::applicationDirPath());
     QCommandLineParser options;
-    options.setApplicationDescription("Zb Test, console di prova del decoder");
-    options.addHelpOption();
-    const QCommandLineOption mapPort(
-        "map-port", "Porta N sul dispositivo PATH, solo per questa esecuzione (ripetibile).",
-        "N=PATH");
-    options.addOption(mapPort);
+    const QCommandLineOption mapPort = zb::DescribeOptions(options, logPath);
     options.process(app);
 
     zb::QtSettingsStore store;
@@ -88,14 +69,10 @@ int main(int argc, char** argv) {
     zb::MainWindow window(parts);
 
     zb::Console& console = window.console();
-    const QLocale locale = QLocale::system();
-    console.numbers.decimal = locale.decimalPoint().toStdString();
-    console.numbers.group = locale.groupSeparator().toStdString();
-    std::tie(console.trueWord, console.falseWord) = BooleanWords(locale);
-    console.logPath = zb::LogPathIn(QCoreApplication::applicationDirPath().toStdString());
+    zb::UseSystemLocale(console);
+    console.logPath = logPath;
 
     window.Load();
-    CentreOnScreen(window);
     window.show();
     return app.exec();
 }

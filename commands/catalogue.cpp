@@ -188,6 +188,16 @@ bool HasButton(int index) {
     return Find(index) != nullptr;
 }
 
+bool SendsNoFrame(int index) {
+    const CommandEntry* entry = Find(index);
+    return entry && entry->special == Special::DtrPulses;
+}
+
+bool ReadsSetupFields(int index) {
+    const CommandEntry* entry = Find(index);
+    return entry && entry->special == Special::HardwareSetup;
+}
+
 const char* TabCaption(int index) {
     const CommandEntry* entry = Find(index);
     return entry ? entry->caption : "";

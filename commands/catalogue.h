@@ -18,6 +18,11 @@ enum class StepResult {
 const std::vector<int>& CommandIndexes();
 bool HasButton(int index);
 
+// What a command's button does besides sending the one frame its prompts build. Callers ask
+// these instead of knowing the command numbers.
+bool SendsNoFrame(int index);      // pulses the DTR line instead (23)
+bool ReadsSetupFields(int index);  // the parameters come from the set-up fields (98)
+
 // Caption of the command's tab, as the catalogue names it ("04 Beep", "DTR", ...).
 const char* TabCaption(int index);
 

@@ -1,8 +1,8 @@
 #include "commands/comando.h"
 
 #include "commands/catalogue.h"
+#include "commands/transmit.h"
 #include "protocol/frame.h"
-#include "protocol/transmit.h"
 
 namespace zb {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "commands/prompts.h"
+#include "commands/transmit.h"
 #include "protocol/numbers.h"
-#include "protocol/transmit.h"
 
 namespace zb {
 namespace {

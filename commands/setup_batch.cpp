@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "commands/catalogue.h"
+#include "commands/transmit.h"
 #include "protocol/codec.h"
 #include "protocol/frame.h"
-#include "protocol/transmit.h"
 
 namespace zb {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <variant>
 
-#include "seams/number_format.h"
+#include "protocol/number_format.h"
 
 namespace zb {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "seams/number_format.h"
+#include "protocol/number_format.h"
 
 namespace zb {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "protocol/number_format.h"
 #include "seams/clock.h"
 #include "seams/console_view.h"
-#include "seams/number_format.h"
 #include "seams/operator.h"
 #include "seams/pacer.h"
 #include "seams/serial_port.h"
@@ -32,10 +32,10 @@ struct Console {
     Pacer& pacer;
     ConsoleView& view;
     ModuleState state{};
-    NumberFormat numbers{};              // the user's separators for whole-text readings
-    std::string trueWord = "True";       // the system language's words for booleans
+    NumberFormat numbers{};         // the user's separators for whole-text readings
+    std::string trueWord = "True";  // the system language's words for booleans
     std::string falseWord = "False";
-    std::string logPath{};               // receive log file; empty: no log is written
+    std::string logPath{};  // receive log file; empty: no log is written
 };
 
 }  // namespace zb

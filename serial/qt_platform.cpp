@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 #include <chrono>
+#include <tuple>
 
 namespace zb {
 namespace {
@@ -43,16 +44,20 @@ std::string QtClock::TimeFormat() {
     return WithoutTimeZone(format).toStdString();
 }
 
+QDateTime QtClock::Current() const {
+    return pinned_ ? *pinned_ : QDateTime::currentDateTime();
+}
+
 std::string QtClock::ShortDate() {
-    return locale_.toString(QDate::currentDate(), dateFormat_).toStdString();
+    return locale_.toString(Current().date(), dateFormat_).toStdString();
 }
 
 std::string QtClock::Time() {
-    return locale_.toString(QTime::currentTime(), timeFormat_).toStdString();
+    return locale_.toString(Current().time(), timeFormat_).toStdString();
 }
 
 DateTime QtClock::Now() {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Current();
     const QDate date = now.date();
     const QTime time = now.time();
     return DateTime{date.year(), date.month(),  date.day(),   date.dayOfWeek() % 7,
@@ -63,6 +68,21 @@ std::int32_t QtClock::TickCount() {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+}
+
+NumberFormat NumberFormatOf(const QLocale& locale) {
+    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+std::pair<std::string, std::string> BooleanWordsOf(const QLocale& locale) {
+    if (locale.language() == QLocale::Italian) return {"Vero", "Falso"};
+    return {"True", "False"};
+}
+
+void UseSystemLocale(Console& console) {
+    const QLocale locale = QLocale::system();
+    console.numbers = NumberFormatOf(locale);
+    std::tie(console.trueWord, console.falseWord) = BooleanWordsOf(locale);
 }
 
 void QtPacer::Sleep(int ms) {

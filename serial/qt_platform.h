@@ -1,11 +1,17 @@
 #pragma once
 
-// The platform seams on Qt: clock, pauses and event pump, per-user settings.
+// The platform seams on Qt: clock, pauses and event pump, per-user settings, and the user's
+// regional conventions handed to the core.
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <optional>
+#include <utility>
 
+#include "protocol/number_format.h"
 #include "seams/clock.h"
+#include "seams/console.h"
 #include "seams/pacer.h"
 #include "seams/settings_store.h"
 
@@ -14,6 +20,11 @@ namespace zb {
 // Local time in the regional formats of the system locale.
 class QtClock : public Clock {
   public:
+    QtClock() = default;
+    // Stopped at `at` (when given): the date, time and calendar fields of that moment, in the
+    // same formats. The tick counter keeps running.
+    explicit QtClock(std::optional<QDateTime> at) : pinned_(std::move(at)) {}
+
     // Short date with a four-digit year (dd/MM/yyyy in Italy).
     std::string ShortDate() override;
     // Time with seconds and no time zone (HH:mm:ss in Italy).
@@ -27,11 +38,23 @@ class QtClock : public Clock {
     static std::string TimeFormat();
 
   private:
+    QDateTime Current() const;
+
+    std::optional<QDateTime> pinned_;
     // Worked out once: the status bar asks for both ten times a second.
     QLocale locale_ = QLocale::system();
     QString dateFormat_ = QString::fromStdString(ShortDateFormat());
     QString timeFormat_ = QString::fromStdString(TimeFormat());
 };
+
+// The separators of a locale's numbers, as the core's whole-text readings take them.
+NumberFormat NumberFormatOf(const QLocale& locale);
+
+// The words for true and false in a locale's language, as the status bar shows them.
+std::pair<std::string, std::string> BooleanWordsOf(const QLocale& locale);
+
+// Hands the system locale's separators and words to the console's handlers.
+void UseSystemLocale(Console& console);
 
 // Needs a QCoreApplication for the event pump.
 class QtPacer : public Pacer {

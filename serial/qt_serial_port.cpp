@@ -5,8 +5,8 @@
 #include <QThread>
 #include <algorithm>
 
+#include "seams/port_texts.h"
 #include "serial/native_port.h"
-#include "serial/port_texts.h"
 
 namespace zb {
 namespace {

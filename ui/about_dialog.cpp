@@ -1,15 +1,14 @@
 #include "ui/about_dialog.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <cstdlib>
 
 #include "seams/console.h"
 #include "ui/control_names.h"
+#include "ui/controls.h"
 #include "ui/dialog_font.h"
 #include "ui/logic/about_info.h"
 #include "ui/twips.h"
@@ -17,15 +16,6 @@
 
 namespace zb {
 namespace {
-
-QLabel* AddLabel(QWidget* parent, const char* name, QRect place) {
-    auto* label = new QLabel(parent);
-    NameControl(label, name);
-    label->setGeometry(place);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
 
 QFrame* AddLine(QWidget* parent, int index, QRect place, QColor colour) {
     auto* line = new QFrame(parent);
@@ -65,35 +55,29 @@ void AboutDialog::Build() {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(Px(5730), Px(3555));
-    auto* picture = new QLabel(this);
-    NameControl(picture, "picIcon");
-    picture->setGeometry(TwipsRect(240, 240, 540, 540));
-    AddLabel(this, "lblTitle", TwipsRect(1050, 240, 3885, 480));
-    AddLabel(this, "lblVersion", TwipsRect(1050, 780, 3885, 225));
-    AddLabel(this, "lblDescription", TwipsRect(1080, 1125, 3885, 1170));
+    // clang-format off
+    constexpr Control kRows[] = {
+        {Kind::LineLabel, "picIcon", "", {240, 240, 540, 540}},
+        {Kind::Label, "lblTitle", "", {1050, 240, 3885, 480}},
+        {Kind::Label, "lblVersion", "", {1050, 780, 3885, 225}},
+        {Kind::Label, "lblDescription", "", {1080, 1125, 3885, 1170}},
+        {Kind::Label, "lblDisclaimer", "", {255, 2625, 3870, 825}},
+        {Kind::DefaultButton, "cmdOK", "OK", {4245, 2625, 1260, 345}},
+        {Kind::Button, "cmdSysInfo", "&System Info...", {4260, 3075, 1245, 345}},
+    };
+    // clang-format on
+    AddControls(this, kRows);
     // The etched rule: a grey line with a white one, two pixels wide, just under it.
     AddLine(this, 1, QRect(Px(90), Px(2445), Px(5654) - Px(90) + 1, 1), QColor(128, 128, 128));
     AddLine(this, 0, QRect(Px(105), Px(2460), Px(5654) - Px(105) + 1, 2), QColor(255, 255, 255));
-    AddLabel(this, "lblDisclaimer", TwipsRect(255, 2625, 3870, 825));
-    auto* ok = new QPushButton("OK", this);
-    NameControl(ok, "cmdOK");
-    ok->setGeometry(TwipsRect(4245, 2625, 1260, 345));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* sysInfo = new QPushButton("&System Info...", this);
-    NameControl(sysInfo, "cmdSysInfo");
-    sysInfo->setGeometry(TwipsRect(4260, 3075, 1245, 345));
-    sysInfo->setAutoDefault(false);
-    connect(sysInfo, &QPushButton::clicked, this, &AboutDialog::StartSysInfo);
+    connect(findChild<QPushButton*>("cmdOK"), &QPushButton::clicked, this, &QDialog::accept);
+    connect(findChild<QPushButton*>("cmdSysInfo"), &QPushButton::clicked, this,
+            &AboutDialog::StartSysInfo);
     // Escape closes the dialog as OK does (QDialog's own reject).
 }
 
 void AboutDialog::Load() {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - frameGeometry().width()) / 2,
-             area.y() + (area.height() - frameGeometry().height()) / 2);
-    }
+    CentreOnScreenWhenShown(*this);
     setWindowTitle(QString::fromStdString(AboutCaption(kAppTitle)));
     findChild<QLabel*>("lblVersion")
         ->setText(

@@ -7,10 +7,13 @@
 
 namespace zb {
 
-QImage AppIconImage() {
-    QImage image(134, 72, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
+namespace {
+
+constexpr int kWidth = 134;
+constexpr int kHeight = 72;
+
+// Draws the picture on a kWidth x kHeight canvas; scale the painter for other sizes.
+void PaintAppIcon(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     // A timing mat seen from above: a dark track, the chequered finish line, a passing pulse.
     QLinearGradient track(0, 0, 0, 72);
@@ -32,8 +35,29 @@ QImage AppIconImage() {
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(QRect(8, 4, 86, 40), Qt::AlignLeft | Qt::AlignVCenter, "Zb");
+}
+
+}  // namespace
+
+QImage AppIconImage() {
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PaintAppIcon(painter);
     painter.end();
     return image.convertToFormat(QImage::Format_Indexed8);
+}
+
+QImage AppIconSquare(int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const qreal scale = qreal(side) / kWidth;
+    painter.translate(0, (side - kHeight * scale) / 2);
+    painter.scale(scale, scale);
+    PaintAppIcon(painter);
+    painter.end();
+    return image;
 }
 
 QIcon AppIcon() {

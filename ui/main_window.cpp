@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "commands/catalogue.h"
 #include "commands/comando.h"
 #include "commands/hardware_setup.h"
 #include "ui/about_dialog.h"
@@ -30,7 +31,6 @@ QString Q(const std::string& text) {
 std::string S(const QString& text) {
     return text.toStdString();
 }
-constexpr int kSetupCommand = 98;
 // The property where a label keeps its text as the handlers wrote it, with CR LF.
 constexpr const char* kLabelText = "crlfText";
 
@@ -43,6 +43,7 @@ MainWindow::MainWindow(WindowParts parts, QWidget* parent)
     setWindowIcon(AppIcon());
     setFont(DialogFont());
     BuildWindow();
+    CentreOnScreenWhenShown(*this);
     for (const auto& [control, label] : labels_) label->setProperty(kLabelText, label->text());
     timer1_ = new QTimer(this);
     NameControl(timer1_, "Timer1");
@@ -62,7 +63,7 @@ void MainWindow::ComandoClick(int index) {
     // The click on the set-up tab's button moved the focus away from a set-up field whose text
     // is refused: the focus goes back to it and no frame is built. Other commands do not read
     // the fields and go out as usual.
-    if (SetupField* invalid = index == kSetupCommand ? InvalidSetupField() : nullptr) {
+    if (SetupField* invalid = ReadsSetupFields(index) ? InvalidSetupField() : nullptr) {
         invalid->setFocus(Qt::OtherFocusReason);
         return;
     }

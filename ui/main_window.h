@@ -7,6 +7,7 @@
 
 #include "seams/console.h"
 #include "seams/settings_store.h"
+#include "ui/controls.h"
 #include "ui/properties_dialog.h"
 
 class QAction;
@@ -21,18 +22,6 @@ namespace zb {
 
 class MultiRowTabs;
 
-// A place in twips: left, top, width, height.
-struct Place {
-    int x, y, width, height;
-    QRect Rect() const;
-};
-
-// A text field of the window and where it stands.
-struct FieldLayout {
-    Ctl control;
-    const char* name;
-    Place place;
-};
 class SetupField;
 class TextArea;
 
@@ -100,8 +89,8 @@ class MainWindow : public QMainWindow, public ConsoleView, public Operator {
     void BuildMenus();
     void BuildStatusBar();
     void BuildCommandTabs(QWidget* page);
-    void BuildSetupHardware(QWidget* page);
-    void AddSetupField(QWidget* frame, const FieldLayout& entry);
+    // Builds the rows on `root` and gives the handlers the controls they reach.
+    void AddBoundControls(QWidget* root, std::span<const Control> rows);
     void BuildTextTabs(MultiRowTabs* tabs);
     void BuildGrid(QWidget* page);
     void BuildTestTab(QWidget* page);

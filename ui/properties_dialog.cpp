@@ -2,47 +2,19 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabWidget>
 
 #include "ui/control_names.h"
+#include "ui/controls.h"
 #include "ui/dialog_font.h"
-#include "ui/fit_text.h"
 #include "ui/twips.h"
 
 namespace zb {
 namespace {
-
-QComboBox* AddList(QWidget* parent, const char* name, QRect place,
-                   const std::vector<std::string>& items) {
-    auto* list = new QComboBox(parent);
-    NameControl(list, name);
-    list->setEditable(false);
-    list->setGeometry(place);
-    for (const std::string& item : items) list->addItem(QString::fromStdString(item));
-    return list;
-}
-
-QLabel* AddLabel(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
-    NameControl(label, name);
-    label->setGeometry(place);
-    FitCaption(label, label->text(), label->contentsRect().size(), 0);
-    return label;
-}
-
-QGroupBox* AddFrame(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
-    NameControl(frame, name);
-    frame->setGeometry(place);
-    return frame;
-}
 
 int Selected(const QComboBox* list) {
     return list->currentIndex();
@@ -56,10 +28,7 @@ PropertiesDialog::PropertiesDialog(Console& console, SettingsStore& store, PortD
     if (devices) devices_ = devices();
     Build();
     // Load: centred on the screen, then the port's values.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentreOnScreenWhenShown(*this);
     LoadPropertySettings();
 }
 
@@ -83,12 +52,44 @@ void PropertiesDialog::Build() {
 
 QWidget* PropertiesDialog::BuildPanel() {
     const PropertyLists& items = PropertyItems();
+    // Controls in a frame are placed relative to it.
+    // clang-format off
+    const Control rows[] = {
+        {Kind::LineLabel, "Label1", "Porta:", {330, 180, 495, 315}},
+        {Kind::List, "cboPort", "", {900, 150, 1425, 315}, nullptr, -1, &items.ports},
+        {Kind::LineLabel, "lblDevice", "", {2415, 180, 2940, 315}},
+        {Kind::Frame, "Frame1", "Velocità massima", {180, 630, 2340, 870}},
+        {Kind::List, "cboSpeed", "", {375, 330, 1695, 315}, "Frame1", -1, &items.speeds},
+        {Kind::Frame, "fraConnection", "Impostazioni connessione", {180, 1635, 2325, 1770}},
+        {Kind::LineLabel, "Label3", "Bit di dati:", {180, 375, 840, 315}, "fraConnection"},
+        {Kind::List, "cboDataBits", "", {1050, 330, 1140, 315}, "fraConnection", -1, &items.dataBits},
+        {Kind::LineLabel, "Label4", "Parità:", {180, 855, 840, 315}, "fraConnection"},
+        {Kind::List, "cboParity", "", {1050, 810, 1140, 315}, "fraConnection", -1, &items.parities},
+        {Kind::LineLabel, "Label5", "Bit di stop:", {180, 1320, 840, 315}, "fraConnection"},
+        {Kind::List, "cboStopBits", "", {1050, 1260, 1140, 315}, "fraConnection", -1, &items.stopBits},
+        {Kind::Frame, "Frame7", "&Eco", {2595, 630, 1590, 870}},
+        {Kind::Option, "optEcho", "", {135, 360, 600, 255}, "Frame7", 0, &items.echoes},
+        {Kind::Option, "optEcho", "", {795, 420, 600, 255}, "Frame7", 1, &items.echoes},
+        {Kind::Frame, "Frame5", "&Controllo di flusso", {2595, 1635, 1620, 1770}},
+        {Kind::Option, "optFlow", "", {180, 345, 1095, 255}, "Frame5", 0, &items.flows},
+        {Kind::Option, "optFlow", "", {180, 645, 1095, 255}, "Frame5", 1, &items.flows},
+        {Kind::Option, "optFlow", "", {180, 945, 1095, 255}, "Frame5", 2, &items.flows},
+        {Kind::Option, "optFlow", "", {180, 1245, 1095, 255}, "Frame5", 3, &items.flows},
+        {Kind::DefaultButton, "cmdOK", "OK", {4320, 600, 1080, 300}},
+        {Kind::Button, "cmdCancel", "Annulla", {4335, 1065, 1080, 300}},
+    };
+    // clang-format on
     auto* panel = new QWidget(this);  // in the dialog's font from the start
     NameControl(panel, "fraSettings");
     panel->resize(Px(5445), Px(3495));
-    AddLabel(panel, "Label1", "Porta:", TwipsRect(330, 180, 495, 315));
-    cboPort_ = AddList(panel, "cboPort", TwipsRect(900, 150, 1425, 315), items.ports);
-    lblDevice_ = AddLabel(panel, "lblDevice", "", TwipsRect(2415, 180, 2940, 315));
+    AddControls(panel, rows);
+
+    cboPort_ = panel->findChild<QComboBox*>("cboPort");
+    cboSpeed_ = panel->findChild<QComboBox*>("cboSpeed");
+    cboDataBits_ = panel->findChild<QComboBox*>("cboDataBits");
+    cboParity_ = panel->findChild<QComboBox*>("cboParity");
+    cboStopBits_ = panel->findChild<QComboBox*>("cboStopBits");
+    lblDevice_ = panel->findChild<QLabel*>("lblDevice");
     for (int i = 0; i < cboPort_->count(); ++i) {
         const std::string device = i < static_cast<int>(devices_.size()) ? devices_[i] : "";
         cboPort_->setItemData(
@@ -97,59 +98,29 @@ QWidget* PropertiesDialog::BuildPanel() {
     }
     connect(cboPort_, &QComboBox::currentIndexChanged, this, &PropertiesDialog::ShowDevice);
 
-    QGroupBox* speed =
-        AddFrame(panel, "Frame1", "Velocità massima", TwipsRect(180, 630, 2340, 870));
-    cboSpeed_ = AddList(speed, "cboSpeed", TwipsRect(375, 330, 1695, 315), items.speeds);
-
-    QGroupBox* connection = AddFrame(panel, "fraConnection", "Impostazioni connessione",
-                                     TwipsRect(180, 1635, 2325, 1770));
-    AddLabel(connection, "Label3", "Bit di dati:", TwipsRect(180, 375, 840, 315));
-    cboDataBits_ =
-        AddList(connection, "cboDataBits", TwipsRect(1050, 330, 1140, 315), items.dataBits);
-    AddLabel(connection, "Label4", "Parità:", TwipsRect(180, 855, 840, 315));
-    cboParity_ = AddList(connection, "cboParity", TwipsRect(1050, 810, 1140, 315), items.parities);
-    AddLabel(connection, "Label5", "Bit di stop:", TwipsRect(180, 1320, 840, 315));
-    cboStopBits_ =
-        AddList(connection, "cboStopBits", TwipsRect(1050, 1260, 1140, 315), items.stopBits);
-
-    QGroupBox* echo = AddFrame(panel, "Frame7", "&Eco", TwipsRect(2595, 630, 1590, 870));
-    const QRect echoPlaces[] = {TwipsRect(135, 360, 600, 255), TwipsRect(795, 420, 600, 255)};
-    auto* echoGroup = new QButtonGroup(this);
-    for (int i = 0; i < 2; ++i) {
-        auto* option = new QRadioButton(QString::fromStdString(items.echoes[i]), echo);
-        NameArrayElement(option, "optEcho", i);
-        option->setGeometry(echoPlaces[i]);
-        echoGroup->addButton(option, i);
-        optEcho_.push_back(option);
-    }
-    connect(echoGroup, &QButtonGroup::idToggled, this, [this](int index, bool on) {
-        if (on) echoChoice_ = index == 1;
-    });
-
-    QGroupBox* flow =
-        AddFrame(panel, "Frame5", "&Controllo di flusso", TwipsRect(2595, 1635, 1620, 1770));
-    auto* flowGroup = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) {
-        auto* option = new QRadioButton(QString::fromStdString(items.flows[i]), flow);
-        NameArrayElement(option, "optFlow", i);
-        option->setGeometry(TwipsRect(180, 345 + 300 * i, 1095, 255));
-        flowGroup->addButton(option, i);
-        optFlow_.push_back(option);
-    }
-    connect(flowGroup, &QButtonGroup::idToggled, this, [this](int index, bool on) {
-        if (on) flowChoice_ = index;
-    });
-
-    auto* ok = new QPushButton("OK", panel);
-    NameControl(ok, "cmdOK");
-    ok->setGeometry(TwipsRect(4320, 600, 1080, 300));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &PropertiesDialog::OkClick);
-    auto* cancel = new QPushButton("Annulla", panel);
-    NameControl(cancel, "cmdCancel");
-    cancel->setGeometry(TwipsRect(4335, 1065, 1080, 300));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Each option array is a group; a click on an option sets the dialog's choice.
+    auto group = [this, panel](const char* array, std::size_t size,
+                               std::vector<QRadioButton*>& options) {
+        auto* buttons = new QButtonGroup(this);
+        for (int i = 0; i < static_cast<int>(size); ++i) {
+            auto* option = panel->findChild<QRadioButton*>(QString("%1_%2").arg(array).arg(i));
+            buttons->addButton(option, i);
+            options.push_back(option);
+        }
+        return buttons;
+    };
+    connect(group("optEcho", items.echoes.size(), optEcho_), &QButtonGroup::idToggled, this,
+            [this](int index, bool on) {
+                if (on) echoChoice_ = index == 1;
+            });
+    connect(group("optFlow", items.flows.size(), optFlow_), &QButtonGroup::idToggled, this,
+            [this](int index, bool on) {
+                if (on) flowChoice_ = index;
+            });
+    connect(panel->findChild<QPushButton*>("cmdOK"), &QPushButton::clicked, this,
+            &PropertiesDialog::OkClick);
+    connect(panel->findChild<QPushButton*>("cmdCancel"), &QPushButton::clicked, this,
+            &QDialog::reject);
     return panel;
 }
 

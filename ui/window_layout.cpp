@@ -1,6 +1,5 @@
 // Building the main window's controls from the layout tables.
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +11,6 @@
 #include "commands/catalogue.h"
 #include "commands/hardware_setup.h"
 #include "ui/control_names.h"
-#include "ui/fit_text.h"
 #include "ui/logic/auto_test.h"
 #include "ui/logic/clear_buttons.h"
 #include "ui/logic/startup.h"
@@ -23,18 +21,54 @@
 #include "ui/twips.h"
 
 namespace zb {
-
-QRect Place::Rect() const {
-    return TwipsRect(x, y, width, height);
-}
-
 namespace {
 
-// The command tabs in their order: the index of the tab's "Invia comando" button; 0 for the six
-// tabs captioned "." that hold nothing.
-constexpr int kCommandTabs[] = {1,  2,  3,  4,   5,  6,  7,  8,  9,  10, 11, 12,
-                                13, 14, 15, 16,  17, 18, 19, 50, 51, 52, 23, 98,
-                                99, 53, 54, 100, 55, 0,  0,  0,  0,  0,  0};
+// The rows on the set-up tab after its button; controls in a frame are placed relative to it.
+// clang-format off
+constexpr Control kSetupHardware[] = {
+    {Kind::Frame, "Frame2", "Acquisizione 4 byte - valore assoluto - da 0 a 4.294.967.296", {1905, 4455, 4935, 1590}},
+    {Kind::Label, "Label8", "Valore 4 byte", {105, 345, 2640, 195}, "Frame2"},
+    {Kind::SetupField, "SetUpH_4byte", "Text1", {120, 660, 2640, 285}, "Frame2", -1, nullptr, Ctl::SetUpH_4byte},
+    {Kind::NoteLabel, "lbl4byte", "Inviato il valore di questo campo", {120, 1065, 2400, 285}, "Frame2", -1, nullptr, Ctl::lbl4byte},
+    {Kind::Frame, "Frame1", "Acquisizione singoli byte - valore singolo byte da 0 a 255", {6900, 4455, 6300, 1590}},
+    {Kind::Label, "Label4", "Valore 4° byte", {150, 375, 1395, 195}, "Frame1"},
+    {Kind::Label, "Label5", "Valore 3° byte", {1725, 375, 1395, 195}, "Frame1"},
+    {Kind::Label, "Label6", "Valore 2° byte", {3255, 375, 1395, 195}, "Frame1"},
+    {Kind::Label, "Label7", "Valore 1° byte", {4770, 375, 1395, 195}, "Frame1"},
+    {Kind::SetupField, "SetUpH_1byte_04", "Text1", {150, 690, 1350, 285}, "Frame1", -1, nullptr, Ctl::SetUpH_1byte_04},
+    {Kind::SetupField, "SetUpH_1byte_03", "Text1", {1740, 690, 1350, 285}, "Frame1", -1, nullptr, Ctl::SetUpH_1byte_03},
+    {Kind::SetupField, "SetUpH_1byte_02", "Text1", {3270, 690, 1350, 285}, "Frame1", -1, nullptr, Ctl::SetUpH_1byte_02},
+    {Kind::SetupField, "SetUpH_1byte_01", "Text1", {4785, 690, 1350, 285}, "Frame1", -1, nullptr, Ctl::SetUpH_1byte_01},
+    {Kind::NoteLabel, "lblSingolibyte", "Inviato il valore di questi campi", {150, 1080, 5985, 285}, "Frame1", -1, nullptr, Ctl::lblSingolibyte},
+    {Kind::NoteLabel, "Label1", "", {1890, 6120, 9660, 1395}},
+};
+constexpr Control kProtocolNote[] = {
+    {Kind::NoteLabel, "Label19", "Questo messaggio viene inviato al lettore / decodificatore per impostare il tipo di protocollo che deve essere utilizzato.", {1800, 4200, 9660, 1395}},
+};
+constexpr Control kBatchMessages[] = {
+    {Kind::NoteLabel, "Messaggi", "Messaggi", {1800, 4080, 14700, 4755}, nullptr, -1, nullptr, Ctl::Messaggi},
+};
+// clang-format on
+
+// A command tab: the command of its "Invia comando" button, and what stands there besides.
+struct CommandTab {
+    int index;  // 0: a tab captioned "." that holds nothing
+    int buttonTop = 4080;
+    std::span<const Control> extras = {};
+};
+
+// The command tabs in their order.
+// clang-format off
+constexpr CommandTab kCommandTabs[] = {
+    {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}, {10}, {11}, {12}, {13}, {14}, {15}, {16}, {17},
+    {18}, {19}, {50}, {51}, {52}, {23},
+    {98, 4545, kSetupHardware},
+    {99, 4080, kProtocolNote},
+    {53}, {54},
+    {100, 4080, kBatchMessages},
+    {55}, {0}, {0}, {0}, {0}, {0}, {0},
+};
+// clang-format on
 constexpr int kFirstCommandTab = 28;  // "55 Reset GPS"
 
 // The outer tabs.
@@ -43,37 +77,22 @@ constexpr const char* kOuterTabs[] = {
     "Tempi",   "Test automatico"};
 constexpr int kFirstOuterTab = 5;  // "Test automatico"
 
-// Set-up fields in Frame2 / Frame1, their captions above them.
-struct CaptionLayout {
-    const char* name;
-    const char* caption;
-    Place place;
+// The automatic test's controls, top to bottom.
+// clang-format off
+constexpr Control kTestTab[] = {
+    {Kind::Button, "Command2", "Clear", {135, 900, 3390, 1365}},
+    {Kind::Label, "Label9", "Cicli", {375, 3420, 1335, 375}},
+    {Kind::Label, "Label3", "Pausa tra un messaggio e l'altro", {360, 4320, 1335, 465}},
+    {Kind::TextField, "Cicli", "2", {375, 3660, 1215, 375}, nullptr, -1, nullptr, Ctl::Cicli},
+    {Kind::TextField, "Pausa", "100", {360, 4815, 1215, 375}, nullptr, -1, nullptr, Ctl::Pausa},
+    {Kind::CheckBox, "CheckVF", "versione firmware", {390, 5490, 2670, 315}, nullptr, -1, nullptr, Ctl::CheckVF},
+    {Kind::CheckBox, "CheckMD", "Memoria disponibile", {390, 5850, 2670, 315}, nullptr, -1, nullptr, Ctl::CheckMD},
+    {Kind::CheckBox, "CheckPM", "Puntatori memoria", {390, 6240, 2670, 315}, nullptr, -1, nullptr, Ctl::CheckPM},
+    {Kind::CheckBox, "CheckDO", "Data e ora", {390, 6600, 2670, 315}, nullptr, -1, nullptr, Ctl::CheckDO},
+    {Kind::Button, "Command1", "Invia messaggi", {345, 6960, 3180, 1605}},
+    {Kind::Button, "Command3", "Stop ciclo", {345, 9045, 3135, 510}},
 };
-constexpr CaptionLayout kSingleByteCaptions[] = {
-    {"Label4", "Valore 4° byte", {150, 375, 1395, 195}},
-    {"Label5", "Valore 3° byte", {1725, 375, 1395, 195}},
-    {"Label6", "Valore 2° byte", {3255, 375, 1395, 195}},
-    {"Label7", "Valore 1° byte", {4770, 375, 1395, 195}},
-};
-constexpr FieldLayout kSingleByteFields[] = {
-    {Ctl::SetUpH_1byte_04, "SetUpH_1byte_04", {150, 690, 1350, 285}},
-    {Ctl::SetUpH_1byte_03, "SetUpH_1byte_03", {1740, 690, 1350, 285}},
-    {Ctl::SetUpH_1byte_02, "SetUpH_1byte_02", {3270, 690, 1350, 285}},
-    {Ctl::SetUpH_1byte_01, "SetUpH_1byte_01", {4785, 690, 1350, 285}},
-};
-
-struct CheckLayout {
-    Ctl control;
-    const char* name;
-    const char* caption;
-    Place place;
-};
-constexpr CheckLayout kTestChecks[] = {
-    {Ctl::CheckVF, "CheckVF", "versione firmware", {390, 5490, 2670, 315}},
-    {Ctl::CheckMD, "CheckMD", "Memoria disponibile", {390, 5850, 2670, 315}},
-    {Ctl::CheckPM, "CheckPM", "Puntatori memoria", {390, 6240, 2670, 315}},
-    {Ctl::CheckDO, "CheckDO", "Data e ora", {390, 6600, 2670, 315}},
-};
+// clang-format on
 
 struct PanelLayout {
     const char* key;
@@ -87,51 +106,11 @@ constexpr PanelLayout kPanels[] = {
     {"Tempo", 1800, "", "Real time "},
 };
 
-QLabel* AddLabel(QWidget* parent, const char* name, const char* caption, Place place) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
-    NameControl(label, name);
-    label->setGeometry(place.Rect());
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(label->window()->font());  // not a frame's title font
-    FitCaption(label, label->text(), label->contentsRect().size(), Qt::TextWordWrap);
-    return label;
-}
-
-// A label with a single border on light grey, its text in the colour of an active title bar.
-QLabel* AddNoteLabel(QWidget* parent, const char* name, const char* caption, Place place) {
-    QLabel* label = AddLabel(parent, name, caption, place);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setLineWidth(1);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, QColor(224, 224, 224));
-    pal.setColor(QPalette::WindowText, pal.color(QPalette::Active, QPalette::Highlight));
-    label->setPalette(pal);
-    return label;
-}
-
-QPushButton* AddButton(QWidget* parent, const QString& caption, Place place) {
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(place.Rect());
-    button->setAutoDefault(false);
-    return button;
-}
-
 QPushButton* AddGreyClearButton(QWidget* parent, int index, Place place) {
-    QPushButton* button = AddButton(parent, "Clear", place);
-    NameArrayElement(button, "Cleartxt", index);
+    auto* button = static_cast<QPushButton*>(
+        AddControl(parent, {Kind::Button, "Cleartxt", "Clear", place, nullptr, index}));
     button->setStyleSheet("background-color: rgb(128, 128, 128);");
     return button;
-}
-
-QGroupBox* AddFrame(QWidget* parent, const char* name, const char* caption, Place place) {
-    auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
-    NameControl(frame, name);
-    frame->setGeometry(place.Rect());
-    // the title stands inside the frame's border, a few pixels in from each side
-    FitCaption(frame, frame->title(), QSizeF(frame->width() - 12, frame->height()), 0);
-    return frame;
 }
 
 }  // namespace
@@ -204,24 +183,21 @@ void MainWindow::BuildCommandTabs(QWidget* page) {
     sstab1->setGeometry(TwipsRect(240, 795, 17325, 9270));
     QFont buttonFont("MS Sans Serif");
     buttonFont.setPointSizeF(9.75);
-    for (int index : kCommandTabs) {
+    for (const CommandTab& entry : kCommandTabs) {
+        const int index = entry.index;
         QWidget* tab = sstab1->AddTab(index ? QString::fromUtf8(TabCaption(index)) : ".");
         if (index == 0) continue;
-        QPushButton* button =
-            AddButton(tab, "Invia comando", {120, index == 98 ? 4545 : 4080, 1620, 1485});
-        NameArrayElement(button, "Comando", index);
+        auto* button =
+            static_cast<QPushButton*>(AddControl(tab, {Kind::Button,
+                                                       "Comando",
+                                                       "Invia comando",
+                                                       {120, entry.buttonTop, 1620, 1485},
+                                                       nullptr,
+                                                       index}));
         button->setFont(buttonFont);
         connect(button, &QPushButton::clicked, this, [this, index] { ComandoClick(index); });
         comando_[index] = button;
-        if (index == 98) BuildSetupHardware(tab);
-        if (index == 99)
-            AddNoteLabel(tab, "Label19",
-                         "Questo messaggio viene inviato al lettore / decodificatore per impostare "
-                         "il tipo di protocollo che deve essere utilizzato.",
-                         {1800, 4200, 9660, 1395});
-        if (index == 100)
-            labels_[Ctl::Messaggi] =
-                AddNoteLabel(tab, "Messaggi", "Messaggi", {1800, 4080, 14700, 4755});
+        AddBoundControls(tab, entry.extras);
     }
     QFont tabFont("Times New Roman");
     tabFont.setPointSizeF(9.75);
@@ -229,35 +205,19 @@ void MainWindow::BuildCommandTabs(QWidget* page) {
     sstab1->setCurrentIndex(kFirstCommandTab);
 }
 
-void MainWindow::BuildSetupHardware(QWidget* tab) {
-    QGroupBox* frame2 =
-        AddFrame(tab, "Frame2", "Acquisizione 4 byte - valore assoluto - da 0 a 4.294.967.296",
-                 {1905, 4455, 4935, 1590});
-    AddLabel(frame2, "Label8", "Valore 4 byte", {105, 345, 2640, 195});
-    AddSetupField(frame2, {Ctl::SetUpH_4byte, "SetUpH_4byte", {120, 660, 2640, 285}});
-    labels_[Ctl::lbl4byte] = AddNoteLabel(frame2, "lbl4byte", "Inviato il valore di questo campo",
-                                          {120, 1065, 2400, 285});
-    QGroupBox* frame1 =
-        AddFrame(tab, "Frame1", "Acquisizione singoli byte - valore singolo byte da 0 a 255",
-                 {6900, 4455, 6300, 1590});
-    for (const CaptionLayout& caption : kSingleByteCaptions)
-        AddLabel(frame1, caption.name, caption.caption, caption.place);
-    for (const FieldLayout& entry : kSingleByteFields) AddSetupField(frame1, entry);
-    labels_[Ctl::lblSingolibyte] = AddNoteLabel(
-        frame1, "lblSingolibyte", "Inviato il valore di questi campi", {150, 1080, 5985, 285});
-    AddNoteLabel(tab, "Label1", "", {1890, 6120, 9660, 1395});
-}
-
-void MainWindow::AddSetupField(QWidget* frame, const FieldLayout& entry) {
-    auto* field = new SetupField(frame);
-    NameControl(field, entry.name);
-    field->setGeometry(entry.place.Rect());
-    field->setFont(font());  // not the frame's title font
-    field->setText("Text1");
-    const Ctl control = entry.control;
-    field->SetValidator([this, control] { return ValidateSetupField(console_, control); });
-    setupFields_[control] = field;
-    fields_[control] = field;
+void MainWindow::AddBoundControls(QWidget* root, std::span<const Control> rows) {
+    const std::vector<QWidget*> built = AddControls(root, rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].bound) continue;
+        const Ctl control = *rows[i].bound;
+        if (auto* field = qobject_cast<SetupField*>(built[i])) {
+            field->SetValidator([this, control] { return ValidateSetupField(console_, control); });
+            setupFields_[control] = field;
+        }
+        if (auto* field = qobject_cast<QLineEdit*>(built[i])) fields_[control] = field;
+        if (auto* label = qobject_cast<QLabel*>(built[i])) labels_[control] = label;
+        if (auto* box = qobject_cast<QCheckBox*>(built[i])) boxes_[control] = box;
+    }
 }
 
 void MainWindow::BuildTextTabs(MultiRowTabs* tabs) {
@@ -318,39 +278,15 @@ void MainWindow::LabelGrid() {
 }
 
 void MainWindow::BuildTestTab(QWidget* page) {
-    QPushButton* clear = AddButton(page, "Clear", {135, 900, 3390, 1365});
-    NameControl(clear, "Command2");
-    connect(clear, &QPushButton::clicked, this, [this] { Command2Click(*this); });
-    AddLabel(page, "Label9", "Cicli", {375, 3420, 1335, 375});
-    struct TestField {
-        Ctl control;
-        const char* name;
-        const char* text;
-        Place place;
-    };
-    const TestField testFields[] = {{Ctl::Cicli, "Cicli", "2", {375, 3660, 1215, 375}},
-                                    {Ctl::Pausa, "Pausa", "100", {360, 4815, 1215, 375}}};
-    AddLabel(page, "Label3", "Pausa tra un messaggio e l'altro", {360, 4320, 1335, 465});
-    for (const TestField& entry : testFields) {
-        auto* field = new QLineEdit(entry.text, page);
-        NameControl(field, entry.name);
-        field->setGeometry(entry.place.Rect());
-        field->setMaxLength(5);
-        fields_[entry.control] = field;
-    }
-    for (const CheckLayout& entry : kTestChecks) {
-        auto* box = new QCheckBox(entry.caption, page);
-        NameControl(box, entry.name);
-        box->setGeometry(entry.place.Rect());
-        box->setChecked(true);
-        boxes_[entry.control] = box;
-    }
-    QPushButton* start = AddButton(page, "Invia messaggi", {345, 6960, 3180, 1605});
-    NameControl(start, "Command1");
-    connect(start, &QPushButton::clicked, this, [this] { Command1Click(console_); });
-    QPushButton* stop = AddButton(page, "Stop ciclo", {345, 9045, 3135, 510});
-    NameControl(stop, "Command3");
-    connect(stop, &QPushButton::clicked, this, [this] { Command3Click(console_); });
+    AddBoundControls(page, kTestTab);
+    for (Ctl field : {Ctl::Cicli, Ctl::Pausa}) fields_[field]->setMaxLength(5);
+    for (const auto& [control, box] : boxes_) box->setChecked(true);
+    connect(page->findChild<QPushButton*>("Command2"), &QPushButton::clicked, this,
+            [this] { Command2Click(*this); });
+    connect(page->findChild<QPushButton*>("Command1"), &QPushButton::clicked, this,
+            [this] { Command1Click(console_); });
+    connect(page->findChild<QPushButton*>("Command3"), &QPushButton::clicked, this,
+            [this] { Command3Click(console_); });
     auto* log = new TextArea(page);
     NameControl(log, "txt_TA_Inviati");
     log->setGeometry(TwipsRect(3645, 840, 3945, 9075));

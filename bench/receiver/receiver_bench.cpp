@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "fakes/fakes.h"
 #include "receiver/tick.h"
 #include "seams/console.h"
-#include "seams/fakes.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fakes.h"
 #include "receiver/tick.h"
-#include "seams/fakes.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
 #include "serial/qt_serial_port.h"

@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "commands/comando.h"
-#include "seams/fakes.h"
+#include "fakes/fakes.h"
 #include "tests/support/hex.h"
 
 namespace zb::test {
 
 // A console on fakes with the port open and decoder number 1.
 struct Bench : FakeConsole {
-
     explicit Bench(std::vector<std::string> answers = {}) {
         port.SetPortOpen(true);
         console.state.IdDecoder = "\x01";

@@ -146,7 +146,7 @@ TEST(CatalogueTest, PromptsShowTheirTextsAndDefaultsUnderOneTitle) {
 
 TEST(CatalogueTest, CommandsWithoutPromptsAskNothing) {
     for (int command : CommandIndexes()) {
-        if (!CommandPrompts(command).empty() || command == 23) continue;
+        if (!CommandPrompts(command).empty() || SendsNoFrame(command)) continue;
         Bench b;
         ComandoClick(b.console, command);
         EXPECT_TRUE(b.op.prompts.empty()) << command;
@@ -162,6 +162,19 @@ TEST(CatalogueTest, TabCaptionsAndButtons) {
     EXPECT_STREQ(TabCaption(100), "Set Up default");
     EXPECT_STREQ(TabCaption(20), "");
     EXPECT_FALSE(HasButton(20));
+}
+
+// Only DTR sends no frame, only 98 reads the set-up fields; callers ask rather than compare.
+TEST(CatalogueTest, CommandsThatDoMoreThanSendTheirPrompts) {
+    std::vector<int> noFrame, setupFields;
+    for (int command : CommandIndexes()) {
+        if (SendsNoFrame(command)) noFrame.push_back(command);
+        if (ReadsSetupFields(command)) setupFields.push_back(command);
+    }
+    EXPECT_THAT(noFrame, ElementsAre(23));
+    EXPECT_THAT(setupFields, ElementsAre(98));
+    EXPECT_FALSE(SendsNoFrame(20));
+    EXPECT_FALSE(ReadsSetupFields(20));
 }
 
 TEST(CatalogueTest, Command03TakesTheClock) {

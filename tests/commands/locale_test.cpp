@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "commands/hardware_setup.h"
+#include "serial/qt_platform.h"
 #include "tests/commands/bench.h"
 #include "tests/commands/zbctl_process.h"
 #include "tests/support/locales.h"
@@ -151,7 +152,7 @@ TEST_P(InLocale, TheConsoleReadsTheSameNumbers) {
     const auto& [locale, row] = GetParam();
     const test::ProcessLocale switched(locale);
     const QLocale qt(QString::fromLatin1(locale.name));
-    const NumberFormat numbers{qt.decimalPoint().toStdString(), qt.groupSeparator().toStdString()};
+    const NumberFormat numbers = NumberFormatOf(qt);
     ASSERT_EQ(numbers.decimal, locale.decimal);
     ASSERT_EQ(numbers.group, locale.group);
 

@@ -30,7 +30,7 @@ Bench Console(const Case& c, const NumberFormat& numbers = {".", ","}) {
     Bench b;
     b.console.numbers = numbers;
     b.console.state.IdDecoder = std::string(1, static_cast<char>(c.decoder));
-    if (c.command == 98) {
+    if (ReadsSetupFields(c.command)) {
         const Ctl fields[] = {Ctl::SetUpH_4byte, Ctl::SetUpH_1byte_04, Ctl::SetUpH_1byte_03,
                               Ctl::SetUpH_1byte_02, Ctl::SetUpH_1byte_01};
         for (std::size_t i = 0; i < 5; ++i)
@@ -52,7 +52,7 @@ std::vector<std::string> Args(const std::string& sub, const Case& c) {
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (int command : CommandIndexes()) {
-        if (command == 23 || command == 98) continue;
+        if (SendsNoFrame(command) || ReadsSetupFields(command)) continue;
         std::vector<std::string> defaults;
         for (const PromptEntry& p : CommandPrompts(command)) defaults.push_back(p.defaultAnswer);
         cases.push_back({command, defaults});
@@ -100,9 +100,9 @@ TEST(ZbctlAgreementTest, FramesMatchTheConsoleForEveryCommand) {
 
 TEST(ZbctlAgreementTest, ReportsMatchTheConsole) {
     for (const Case& c : Cases()) {
-        if (c.command == 100) continue;
         SCOPED_TRACE(::testing::PrintToString(Args("report", c)));
         Bench console = Console(c);
+        if (console.port.written.size() > 1) continue;  // the batch: TheBatchReportsEveryFrame
         Outcome zbctl = Zbctl(Args("report", c));
         EXPECT_EQ(zbctl.status, 0) << zbctl.err;
         EXPECT_EQ(zbctl.out, console.view.Lines(Ctl::txtDatiInviati));

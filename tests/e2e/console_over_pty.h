@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fakes.h"
 #include "receiver/tick.h"
 #include "seams/console.h"
-#include "seams/fakes.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
 #include "serial/qt_serial_port.h"

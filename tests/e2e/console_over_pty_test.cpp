@@ -8,7 +8,6 @@
 #include "commands/comando.h"
 #include "tests/e2e/console_over_pty.h"
 #include "ui/logic/auto_test.h"
-#include "ui/logic/port_menu.h"
 
 namespace zb::e2e {
 namespace {
@@ -187,38 +186,6 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, FaultRecovery,
                          [](const testing::TestParamInfo<sim::FaultKind>& info) {
                              return std::string(sim::FaultName(info.param));
                          });
-
-TEST_F(ConsoleOverPty, TheDeviceVanishingClosesThePortAndTheConsoleGoesOn) {
-    sim::RunnerOptions options = QuietDecoder();
-    options.sim.autoSend = true;
-    options.sim.rate = 50;
-    StartSim(options);
-    OpenPort();
-    ASSERT_TRUE(TickUntil([&] { return Progressives(Journal()).size() >= 3; }));
-    sim_->Stop();
-    line_.Close();
-    // What the window's Timer1 does on every tick.
-    auto windowTick = [&] {
-        Timer1Tick(console_);
-        FollowPort(console_, view_.openChecked, port_.TakeFailure());
-    };
-    for (int i = 0; i < 30; ++i, pacer_.Idle(10)) windowTick();
-    EXPECT_FALSE(port_.PortOpen());
-    ASSERT_EQ(op_.messages.size(), 1u);  // told once
-    EXPECT_EQ(op_.messages[0].icon, Operator::Icon::Warning);
-    EXPECT_EQ(op_.messages[0].caption, kAppTitle);
-    EXPECT_FALSE(view_.openChecked);
-    EXPECT_FALSE(view_.buttonsVisible);
-    std::vector<long> numbers = Progressives(Journal());
-    EXPECT_EQ(numbers.back(), static_cast<long>(numbers.size()));  // nothing lost up to the end
-
-    // Still responsive: a further command is refused at once, the tick goes on.
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(ComandoClick(console_, 1));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    windowTick();
-    EXPECT_NE(view_.panels["Settings"].find("porta aperta=False"), std::string::npos);
-}
 
 }  // namespace
 }  // namespace zb::e2e

@@ -69,6 +69,19 @@ TEST_F(ZbctlOverPty, SendTellsAnswerErrorReportAndSilenceApartByItsStatus) {
     EXPECT_TRUE(silence.err.contains("no answer"));
 }
 
+TEST_F(ZbctlOverPty, SendStopsAtAnAnswerTheConsoleRefusesAndSendsNothing) {
+    StartSim(false);
+    Outcome refused = Run({"send", "--device", Device(), "4", "abc"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
+    EXPECT_TRUE(refused.err.contains("Valore non accettato")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("Inserire la frequenza")) << refused.err.toStdString();
+    // the line stays quiet: the decoder got nothing to answer
+    Outcome after = Run({"send", "--device", Device(), "1"});
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(after.out.count('\n'), 2);
+}
+
 TEST_F(ZbctlOverPty, MonitorPrintsEveryPassingAndReportsTheDeviceGoingAway) {
     StartSim(true);
     QTemporaryDir dir;

@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fakes.h"
 #include "receiver/tick.h"
 #include "seams/console.h"
-#include "seams/fakes.h"
 #include "tests/support/hex.h"
 
 namespace zb::test {
 
 struct ReceiverRig : FakeConsole {
-
     ReceiverRig() { port.SetPortOpen(true); }
 
     // The stamp the fake clock gives while its counter ends in 000.

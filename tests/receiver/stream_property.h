@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fakes.h"
 #include "receiver/framing.h"
 #include "receiver/message_table.h"
 #include "receiver/tick.h"
 #include "seams/console.h"
-#include "seams/fakes.h"
 
 namespace zb::test {
 
 // A console on fakes with the port open and no log.
 struct StreamRig : FakeConsole {
-
     StreamRig() { port.SetPortOpen(true); }
 
     // Ticks until no piece is left to cut; returns how many ticks that took.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "seams/fakes.h"
+#include "fakes/fakes.h"
 #include "serial/port_resolver.h"
 
 namespace zb {

@@ -35,6 +35,43 @@ TEST(QtClockTest, NowCountsWeekdaysFromSunday) {
     EXPECT_EQ(QDate(2026, 12, 13).dayOfWeek() % 7, 0);  // a Sunday
 }
 
+TEST(QtClockTest, APinnedClockStaysAtItsMomentWhileTheTicksRun) {
+    QtClock clock(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));  // a Saturday
+    const std::string date = clock.ShortDate(), time = clock.Time();
+    const std::int32_t tick = clock.TickCount();
+    QtPacer().Sleep(30);
+    const DateTime now = clock.Now();
+    EXPECT_EQ(std::vector<int>(
+                  {now.year, now.month, now.day, now.weekday, now.hour, now.minute, now.second}),
+              std::vector<int>({2001, 2, 3, 6, 4, 5, 6}));
+    EXPECT_EQ(clock.ShortDate(), date);
+    EXPECT_EQ(clock.Time(), time);
+    EXPECT_NE(date.find("2001"), std::string::npos) << date;
+    EXPECT_NE(time.find("05:06"), std::string::npos) << time;
+    EXPECT_GE(clock.TickCount() - tick, 30);
+}
+
+TEST(QtLocaleTest, SeparatorsAndBooleanWordsFollowTheLocale) {
+    struct Case {
+        QLocale locale;
+        std::string decimal, group, trueWord, falseWord;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {QLocale("it_IT"), ",", ".", "Vero", "Falso"},
+        {QLocale("de_DE"), ",", ".", "True", "False"},
+        {QLocale::c(),     ".", ",", "True", "False"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        const NumberFormat numbers = NumberFormatOf(c.locale);
+        EXPECT_EQ(numbers.decimal, c.decimal);
+        EXPECT_EQ(numbers.group, c.group);
+        EXPECT_EQ(BooleanWordsOf(c.locale), std::make_pair(c.trueWord, c.falseWord));
+    }
+}
+
 TEST(QtClockTest, TickCountFollowsAMonotonicClockInMilliseconds) {
     QtClock clock;
     QtPacer pacer;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "seams/fakes.h"
-#include "serial/port_texts.h"
+#include "fakes/fakes.h"
+#include "seams/port_texts.h"
 #include "serial/qt_serial_port.h"
 #include "tests/serial/pty.h"
 #include "tests/support/hex.h"

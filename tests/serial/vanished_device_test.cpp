@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "seams/fakes.h"
-#include "serial/port_texts.h"
+#include "fakes/fakes.h"
+#include "seams/port_texts.h"
 #include "serial/qt_serial_port.h"
 #include "tests/serial/pty.h"
 

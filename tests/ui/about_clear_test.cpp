@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "seams/fakes.h"
+#include "fakes/fakes.h"
 #include "ui/logic/about_info.h"
 #include "ui/logic/clear_buttons.h"
 

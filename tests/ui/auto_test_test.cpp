@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "seams/fakes.h"
+#include "fakes/fakes.h"
 
 namespace zb {
 namespace {
@@ -11,7 +11,6 @@ namespace {
 using ::testing::ElementsAre;
 
 struct AutoTestTest : ::testing::Test, FakeConsole {
-
     AutoTestTest() {
         port.SetPortOpen(true);
         console.state.IdDecoder = "\x01";

@@ -4,13 +4,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 
 #include "tests/ui/window_fixture.h"
 #include "ui/about_dialog.h"
+#include "ui/controls.h"
 #include "ui/properties_dialog.h"
 
 namespace zb {
@@ -182,6 +185,52 @@ TEST_F(AboutTest, SystemInfoStartsAProgramFoundOnThePathOrSaysThereIsNone) {
     auto refused = Open(folder.path().toStdString(), false);
     refused->StartSysInfo();
     EXPECT_EQ(op.messages.size(), 2u);
+}
+
+// Where the window or a dialog stands against the middle of the screen's work area, from its
+// outer edges (title bar and borders included): left minus right gap, top minus bottom gap.
+QPoint OffCentre(const QWidget& window) {
+    const QRect outer = window.frameGeometry();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    return {(outer.left() - area.left()) - (area.right() - outer.right()),
+            (outer.top() - area.top()) - (area.bottom() - outer.bottom())};
+}
+
+struct CentringTest : ::testing::Test, test::WindowFixture {};
+
+TEST_F(CentringTest, WindowAndDialogsOpenCentredByTheirOuterSize) {
+    PropertiesDialog properties(
+        window->console(), store, [this] { return devices; }, window.get());
+    AboutDialog about(op, window.get(), {}, "");
+    // The headless screen is narrower than the window, and its platform keeps a window's left
+    // edge on the screen: the window is made smaller so that only the centring shows.
+    window->resize(600, 400);
+    for (QWidget* shown : {static_cast<QWidget*>(window.get()), static_cast<QWidget*>(&properties),
+                           static_cast<QWidget*>(&about)}) {
+        SCOPED_TRACE(shown->objectName().toStdString());
+        shown->show();
+        QApplication::processEvents();
+        // a frame that the platform draws, or outer and inner size could not be told apart
+        ASSERT_GT(shown->frameGeometry().height(), shown->height());
+        const QPoint off = OffCentre(*shown);
+        EXPECT_LE(std::abs(off.x()), 1);  // an odd leftover pixel goes to one side
+        EXPECT_LE(std::abs(off.y()), 1);
+    }
+}
+
+// Before the platform has framed a dialog (X11 until the window manager has done it), the frame
+// of the window it belongs to stands in for its own.
+TEST_F(CentringTest, ADialogNotFramedYetTakesItsWindowsFrame) {
+    window->show();
+    QApplication::processEvents();
+    AboutDialog about(op, window.get(), {}, "");
+    ASSERT_EQ(about.frameGeometry(), about.geometry());
+    CentreOnScreen(about);
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(about.pos(),
+              QPoint(area.x() + (area.width() - about.width() - frame.width()) / 2,
+                     area.y() + (area.height() - about.height() - frame.height()) / 2));
 }
 
 }  // namespace

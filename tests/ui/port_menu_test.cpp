@@ -3,15 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "seams/fakes.h"
+#include "fakes/fakes.h"
 
 namespace zb {
 namespace {
 
 using ::testing::ElementsAre;
 
-struct PortMenuTest : ::testing::Test, FakeConsole {
-};
+struct PortMenuTest : ::testing::Test, FakeConsole {};
 
 TEST_F(PortMenuTest, OpeningShowsButtonsAndLeavesDtrLow) {
     MnuOpenClick(console);

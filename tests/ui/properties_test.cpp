@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "seams/fakes.h"
+#include "fakes/fakes.h"
 #include "ui/logic/saved_settings.h"
 
 namespace zb {

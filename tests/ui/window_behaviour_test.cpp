@@ -49,16 +49,6 @@ TEST_F(WindowBehaviourTest, APortThatCannotOpenWarnsOnceAndStaysUnchecked) {
     EXPECT_EQ(VisibleButtons(), 0);
 }
 
-TEST_F(WindowBehaviourTest, ADeviceGoneWhileOpenIsToldOnceAtTheNextTick) {
-    OpenEntry()->trigger();
-    port.Vanish("porta COM1: dispositivo scollegato");
-    for (int i = 0; i < 5; ++i) window->Timer1Timer();
-    ASSERT_EQ(op.messages.size(), 1u);
-    EXPECT_EQ(op.messages[0].text, "porta COM1: dispositivo scollegato");
-    EXPECT_FALSE(OpenEntry()->isChecked());
-    EXPECT_EQ(VisibleButtons(), 0);
-}
-
 TEST_F(WindowBehaviourTest, ClosingTheWindowDuringATestRunEndsTheRunAtTheEndOfItsCycle) {
     OpenEntry()->trigger();
     window->show();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "seams/fakes.h"
+#include "fakes/fakes.h"
 #include "ui/main_window.h"
 
 namespace zb::test {

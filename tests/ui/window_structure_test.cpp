@@ -1,4 +1,6 @@
-// The main window against its layout tables: names, captions, places, tabs, panels, menus.
+// The main window's structure against what is known of it independently of the tables that
+// build it: names, kinds, captions, which page or frame holds what, counts, a few places, and
+// no control covering another or reaching out of its container.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
@@ -12,67 +14,102 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <set>
 
 #include "tests/ui/window_fixture.h"
+#include "ui/about_dialog.h"
 #include "ui/multi_row_tabs.h"
+#include "ui/properties_dialog.h"
 
 namespace zb {
 namespace {
 
 using test::FromTwips;
 
-struct WindowStructureTest : ::testing::Test, test::WindowFixture {};
+struct WindowStructureTest : ::testing::Test, test::WindowFixture {
+    // The caption of the tab whose page holds the control, or the name of its frame.
+    QString ContainerOf(const QWidget* control) const {
+        for (const MultiRowTabs* tabs : window->findChildren<MultiRowTabs*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->page(i) == control->parentWidget()) return tabs->tabText(i);
+        return control->parentWidget()->objectName();
+    }
+};
 
-struct PlacedControl {
+// The named controls standing directly on a container; Qt's own parts are not among them.
+std::vector<QWidget*> ControlsOn(const QWidget* container) {
+    std::vector<QWidget*> controls;
+    for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith("qt_"))
+            controls.push_back(child);
+    return controls;
+}
+
+// The named controls on a container and in the frames and tab pages within it, at any depth.
+void CollectControls(const QWidget* container, std::vector<QWidget*>& found) {
+    for (QWidget* control : ControlsOn(container)) {
+        found.push_back(control);
+        if (qobject_cast<QGroupBox*>(control)) CollectControls(control, found);
+        if (auto* tabs = qobject_cast<MultiRowTabs*>(control))
+            for (int i = 0; i < tabs->count(); ++i) CollectControls(tabs->page(i), found);
+    }
+}
+
+std::vector<QWidget*> AllControls(const QWidget* root) {
+    std::vector<QWidget*> found;
+    CollectControls(root, found);
+    return found;
+}
+
+struct ExpectedControl {
     const char* name;
-    int x, y, width, height;
-    const char* caption;  // nullptr: not checked
+    const char* kind;       // the class it is, or derives from
+    const char* container;  // the caption of its tab, or the name of its frame
+    const char* caption;    // nullptr: none to check
 };
 
-// Every placed control of the window, with its place relative to its container.
-const PlacedControl kPlaced[] = {
-    {"SSTab2", 45, 105, 18630, 10200, nullptr},
-    {"SSTab1_100", 240, 795, 17325, 9270, nullptr},
-    {"Frame2", 1905, 4455, 4935, 1590,
-     "Acquisizione 4 byte - valore assoluto - da 0 a 4.294.967.296"},
-    {"Label8", 105, 345, 2640, 195, "Valore 4 byte"},
-    {"SetUpH_4byte", 120, 660, 2640, 285, nullptr},
-    {"lbl4byte", 120, 1065, 2400, 285, "Inviato il valore di questo campo"},
-    {"Frame1", 6900, 4455, 6300, 1590,
-     "Acquisizione singoli byte - valore singolo byte da 0 a 255"},
-    {"Label4", 150, 375, 1395, 195, "Valore 4° byte"},
-    {"SetUpH_1byte_04", 150, 690, 1350, 285, nullptr},
-    {"Label5", 1725, 375, 1395, 195, "Valore 3° byte"},
-    {"SetUpH_1byte_03", 1740, 690, 1350, 285, nullptr},
-    {"Label6", 3255, 375, 1395, 195, "Valore 2° byte"},
-    {"SetUpH_1byte_02", 3270, 690, 1350, 285, nullptr},
-    {"Label7", 4770, 375, 1395, 195, "Valore 1° byte"},
-    {"SetUpH_1byte_01", 4785, 690, 1350, 285, nullptr},
-    {"lblSingolibyte", 150, 1080, 5985, 285, "Inviato il valore di questi campi"},
-    {"Label1", 1890, 6120, 9660, 1395, ""},
-    {"Label19", 1800, 4200, 9660, 1395,
-     "Questo messaggio viene inviato al lettore / decodificatore per impostare il tipo di "
-     "protocollo che deve essere utilizzato."},
-    {"Messaggi", 1800, 4080, 14700, 4755, "Messaggi"},
-    {"txtDatiInviati", 45, 660, 15570, 8760, nullptr},
-    {"Cleartxt_2", 15, 9480, 15585, 645, "Clear"},
-    {"txtDatiRicevuti", 75, 720, 18285, 8745, nullptr},
-    {"Cleartxt_1", 30, 9480, 17625, 555, "Clear"},
-    {"txtComodo", 105, 705, 16065, 9240, nullptr},
-    {"MSHFlexGrid1", 120, 780, 18225, 9255, nullptr},
-    {"Command2", 135, 900, 3390, 1365, "Clear"},
-    {"Label9", 375, 3420, 1335, 375, "Cicli"},
-    {"Cicli", 375, 3660, 1215, 375, nullptr},
-    {"Label3", 360, 4320, 1335, 465, "Pausa tra un messaggio e l'altro"},
-    {"Pausa", 360, 4815, 1215, 375, nullptr},
-    {"CheckVF", 390, 5490, 2670, 315, "versione firmware"},
-    {"CheckMD", 390, 5850, 2670, 315, "Memoria disponibile"},
-    {"CheckPM", 390, 6240, 2670, 315, "Puntatori memoria"},
-    {"CheckDO", 390, 6600, 2670, 315, "Data e ora"},
-    {"Command1", 345, 6960, 3180, 1605, "Invia messaggi"},
-    {"Command3", 345, 9045, 3135, 510, "Stop ciclo"},
-    {"txt_TA_Inviati", 3645, 840, 3945, 9075, nullptr},
+// Every named control on the tabs besides the "Invia comando" buttons.
+// clang-format off
+const ExpectedControl kControls[] = {
+    {"SSTab2", "zb::MultiRowTabs", "client", nullptr},
+    {"SSTab1_100", "zb::MultiRowTabs", "Command", nullptr},
+    {"Frame2", "QGroupBox", "98 Setup hardware", "Acquisizione 4 byte - valore assoluto - da 0 a 4.294.967.296"},
+    {"Label8", "QLabel", "Frame2", "Valore 4 byte"},
+    {"SetUpH_4byte", "QLineEdit", "Frame2", nullptr},
+    {"lbl4byte", "QLabel", "Frame2", "Inviato il valore di questo campo"},
+    {"Frame1", "QGroupBox", "98 Setup hardware", "Acquisizione singoli byte - valore singolo byte da 0 a 255"},
+    {"Label4", "QLabel", "Frame1", "Valore 4° byte"},
+    {"SetUpH_1byte_04", "QLineEdit", "Frame1", nullptr},
+    {"Label5", "QLabel", "Frame1", "Valore 3° byte"},
+    {"SetUpH_1byte_03", "QLineEdit", "Frame1", nullptr},
+    {"Label6", "QLabel", "Frame1", "Valore 2° byte"},
+    {"SetUpH_1byte_02", "QLineEdit", "Frame1", nullptr},
+    {"Label7", "QLabel", "Frame1", "Valore 1° byte"},
+    {"SetUpH_1byte_01", "QLineEdit", "Frame1", nullptr},
+    {"lblSingolibyte", "QLabel", "Frame1", "Inviato il valore di questi campi"},
+    {"Label1", "QLabel", "98 Setup hardware", ""},
+    {"Label19", "QLabel", "99 Protocollo", "Questo messaggio viene inviato al lettore / decodificatore per impostare il tipo di protocollo che deve essere utilizzato."},
+    {"Messaggi", "QLabel", "Set Up default", "Messaggi"},
+    {"txtDatiInviati", "QPlainTextEdit", "Messagge send", nullptr},
+    {"Cleartxt_2", "QPushButton", "Messagge send", "Clear"},
+    {"txtDatiRicevuti", "QPlainTextEdit", "Messagge Send / Receive", nullptr},
+    {"Cleartxt_1", "QPushButton", "Messagge Send / Receive", "Clear"},
+    {"txtComodo", "QPlainTextEdit", "Only Messagge recv 2", nullptr},
+    {"MSHFlexGrid1", "QTableWidget", "Tempi", nullptr},
+    {"Command2", "QPushButton", "Test automatico", "Clear"},
+    {"Label9", "QLabel", "Test automatico", "Cicli"},
+    {"Cicli", "QLineEdit", "Test automatico", nullptr},
+    {"Label3", "QLabel", "Test automatico", "Pausa tra un messaggio e l'altro"},
+    {"Pausa", "QLineEdit", "Test automatico", nullptr},
+    {"CheckVF", "QCheckBox", "Test automatico", "versione firmware"},
+    {"CheckMD", "QCheckBox", "Test automatico", "Memoria disponibile"},
+    {"CheckPM", "QCheckBox", "Test automatico", "Puntatori memoria"},
+    {"CheckDO", "QCheckBox", "Test automatico", "Data e ora"},
+    {"Command1", "QPushButton", "Test automatico", "Invia messaggi"},
+    {"Command3", "QPushButton", "Test automatico", "Stop ciclo"},
+    {"txt_TA_Inviati", "QPlainTextEdit", "Test automatico", nullptr},
 };
+// clang-format on
 
 QString CaptionOf(QWidget* widget) {
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
@@ -81,23 +118,86 @@ QString CaptionOf(QWidget* widget) {
     return {};
 }
 
-TEST_F(WindowStructureTest, EveryControlHasItsNamePlaceAndCaption) {
-    for (const PlacedControl& c : kPlaced) {
+TEST_F(WindowStructureTest, EveryControlHasItsNameKindContainerAndCaption) {
+    for (const ExpectedControl& c : kControls) {
         SCOPED_TRACE(c.name);
         auto* widget = Find<QWidget>(c.name);
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), FromTwips(c.x, c.y, c.width, c.height));
+        EXPECT_TRUE(widget->inherits(c.kind)) << widget->metaObject()->className();
+        EXPECT_EQ(ContainerOf(widget), QString::fromUtf8(c.container));
         if (c.caption) {
             EXPECT_EQ(CaptionOf(widget), QString::fromUtf8(c.caption));
         }
     }
 }
 
+TEST_F(WindowStructureTest, NothingElseStandsOnTheTabs) {
+    std::set<QString> expected;
+    for (const ExpectedControl& c : kControls) expected.insert(c.name);
+    for (QWidget* button : window->findChildren<QPushButton*>(QRegularExpression("^Comando_")))
+        expected.insert(button->objectName());
+    std::set<QString> found;
+    for (QWidget* control : AllControls(window->centralWidget()))
+        EXPECT_TRUE(found.insert(control->objectName()).second)
+            << "two controls named " << control->objectName().toStdString();
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(expected.size(), std::size(kControls) + 29);
+}
+
+// No control hides part of another on the same page or in the same frame, and none reaches out
+// of its page or frame, in the window and in both dialogs.
+TEST_F(WindowStructureTest, NoControlCoversAnotherOrLeavesItsContainer) {
+    // SSTab2 is wider than the window; the caption "Cicli" stands in a box that reaches down
+    // over its field, as the stored layout has it (the caption is drawn at the box's top).
+    const std::set<QString> outside = {"SSTab2"};
+    const std::set<std::pair<QString, QString>> overlapping = {{"Label9", "Cicli"}};
+    PropertiesDialog properties(
+        window->console(), store, [this] { return devices; }, window.get());
+    AboutDialog about(op, window.get(), {}, "");
+    for (const QWidget* root :
+         {window->centralWidget(), properties.findChild<QWidget*>("fraSettings"),
+          static_cast<QWidget*>(&about)}) {
+        for (QWidget* control : AllControls(root)) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            if (!outside.count(control->objectName())) {
+                EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()));
+            }
+            for (QWidget* sibling : ControlsOn(control->parentWidget())) {
+                if (sibling == control ||
+                    overlapping.count({control->objectName(), sibling->objectName()}) ||
+                    overlapping.count({sibling->objectName(), control->objectName()}))
+                    continue;
+                EXPECT_FALSE(control->geometry().intersects(sibling->geometry()))
+                    << "covers " << sibling->objectName().toStdString();
+            }
+        }
+    }
+}
+
+// A few places of the stored layout, in twips: the two tab controls and the command buttons.
+TEST_F(WindowStructureTest, TheTabControlsAndCommandButtonsStandWhereTheLayoutPutsThem) {
+    EXPECT_EQ(Find<QWidget>("SSTab2")->geometry(), FromTwips(45, 105, 18630, 10200));
+    EXPECT_EQ(Find<QWidget>("SSTab1_100")->geometry(), FromTwips(240, 795, 17325, 9270));
+    for (QPushButton* button :
+         window->findChildren<QPushButton*>(QRegularExpression("^Comando_"))) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QRect place = button->geometry();
+        EXPECT_EQ(place.size(), FromTwips(0, 0, 1620, 1485).size());
+        EXPECT_GE(place.left(), FromTwips(120, 0, 0, 0).left());
+        EXPECT_LE(place.left(), FromTwips(210, 0, 0, 0).left());
+        if (ContainerOf(button) == "98 Setup hardware") {  // lower, beside its two frames
+            EXPECT_EQ(place.top(), FromTwips(0, 4545, 0, 0).top());
+        } else {
+            EXPECT_GE(place.top(), FromTwips(0, 4080, 0, 0).top());
+            EXPECT_LE(place.top(), FromTwips(0, 4170, 0, 0).top());
+        }
+    }
+}
+
 TEST_F(WindowStructureTest, EveryLabelCaptionFitsItsLabelInThisSystemsFont) {
-    for (const PlacedControl& c : kPlaced) {
-        auto* label = Find<QLabel>(c.name);
-        if (!label || label->text().isEmpty()) continue;
-        SCOPED_TRACE(c.name);
+    for (QLabel* label : Find<QWidget>("SSTab2")->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        SCOPED_TRACE(label->objectName().toStdString());
         const QRect room = label->contentsRect();
         const QRect needed =
             QFontMetrics(label->font()).boundingRect(room, Qt::TextWordWrap, label->text());
@@ -205,7 +305,6 @@ TEST_F(WindowStructureTest, CommandTabsStandInFourRowsOfTenEachWithItsButton) {
         EXPECT_EQ(button->property("controlArray").toString(), "Comando");
         EXPECT_EQ(button->property("index").toInt(), index);
         EXPECT_EQ(button->text(), "Invia comando");
-        EXPECT_EQ(button->geometry(), FromTwips(120, index == 98 ? 4545 : 4080, 1620, 1485));
         EXPECT_DOUBLE_EQ(button->font().pointSizeF(), 9.75);
     }
     EXPECT_EQ(buttons, 29);

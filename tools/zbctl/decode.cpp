@@ -1,53 +1,21 @@
 // zbctl decode: the journal lines the console shows for recorded port readings, produced by the
-// console's own tick.
+// console's own receive path and stamped by the console's clock.
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
-#include "receiver/framing.h"
 #include "receiver/tick.h"
-#include "seams/console.h"
-#include "seams/fakes.h"
+#include "serial/qt_platform.h"
+#include "tools/zbctl/args.h"
+#include "tools/zbctl/console_parts.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {
 
-// Prints journal lines as they are written (oldest first) instead of piling them up.
-class PrintingView : public zb::MemoryView {
-  public:
-    void PrependLine(zb::Ctl control, const std::string& line) override {
-        if (control == zb::Ctl::txtDatiRicevuti) {
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fputc('\n', stdout);
-            return;
-        }
-        MemoryView::PrependLine(control, line);
-    }
-};
-
-// The fake clock set to the wall clock, so the stamps read as the console's would.
-void SetToNow(zb::FakeClock& clock) {
-    auto now = std::chrono::system_clock::now();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &seconds);
-#else
-    localtime_r(&seconds, &local);
-#endif
-    char date[16], time[16];
-    std::strftime(date, sizeof date, "%d/%m/%Y", &local);
-    std::strftime(time, sizeof time, "%H:%M:%S", &local);
-    clock.date = date;
-    clock.time = time;
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    clock.tick = static_cast<std::int32_t>(static_cast<std::uint32_t>(ms.count()));
-}
+constexpr const char* kName = "decode";
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -76,15 +44,19 @@ bool ParseHexLine(const std::string& text, std::string& bytes) {
     return true;
 }
 
-int Decode(std::istream& in, const std::string& logPath) {
-    zb::FakeSerialPort port;
-    zb::ScriptedOperator op;
-    zb::FakeClock clock;
-    zb::RecordingPacer pacer(&clock);
-    PrintingView view;
+int Decode(std::istream& in, const std::string& logPath, const std::optional<QDateTime>& at) {
+    zbctl::RecordingPort port;  // the readings go to the receive path directly
+    zbctl::CommandLineOperator op(kName);
+    zb::QtClock clock(at);
+    zbctl::NoWaitPacer pacer;
+    zbctl::HeadlessView view;
+    // Printed as they are written (oldest first) instead of piling up.
+    view.onJournalLine = [](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    };
     zb::Console console{port, op, clock, pacer, view};
     console.logPath = logPath;
-    port.SetPortOpen(true);
 
     std::string text, bytes;
     for (int number = 1; std::getline(in, text); ++number) {
@@ -95,14 +67,8 @@ int Decode(std::istream& in, const std::string& logPath) {
                          number, text.c_str());
             return 2;
         }
-        port.Feed(bytes);
-        SetToNow(clock);
-        zb::Timer1Tick(console);
-    }
-    // Further ticks until no piece is left to cut.
-    while (zb::FirstPieceLength(console.state.BufferRx) != 0) {
-        SetToNow(clock);
-        zb::Timer1Tick(console);
+        console.state.BufferRx += bytes;
+        zb::DecodeAvailable(console);
     }
     std::fflush(stdout);
     return 0;
@@ -112,21 +78,27 @@ int Decode(std::istream& in, const std::string& logPath) {
 
 int RunDecode(const Args& args) {
     std::string logPath, inputPath;
+    std::optional<QDateTime> at;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--log" && i + 1 < args.size()) {
             logPath = args[++i];
+        } else if (args[i] == "--at" && i + 1 < args.size()) {
+            at = zbctl::ReadMoment(args[++i]);
+            if (!at)
+                return zbctl::Fail(kName, "date and time \"" + args[i] +
+                                              "\" is not valid: use 2026-12-11T18:44:25");
         } else if (inputPath.empty() && (args[i] == "-" || args[i].rfind("-", 0) != 0)) {
             inputPath = args[i];
         } else {
-            std::fprintf(stderr, "usage: zbctl decode [--log FILE] [FILE]\n");
-            return 2;
+            return zbctl::Fail(
+                kName, "usage: zbctl decode [--at YYYY-MM-DDTHH:MM:SS] [--log FILE] [FILE]");
         }
     }
-    if (inputPath.empty() || inputPath == "-") return Decode(std::cin, logPath);
+    if (inputPath.empty() || inputPath == "-") return Decode(std::cin, logPath, at);
     std::ifstream file(inputPath);
     if (!file) {
         std::fprintf(stderr, "zbctl decode: cannot read \"%s\"\n", inputPath.c_str());
         return 1;
     }
-    return Decode(file, logPath);
+    return Decode(file, logPath, at);
 }

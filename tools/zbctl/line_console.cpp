@@ -4,7 +4,7 @@
 
 namespace zbctl {
 
-LineConsole::LineConsole() {
+LineConsole::LineConsole(const std::string& subcommand) : op(subcommand) {
     console.port.SetInputLen(0);
 }
 

@@ -4,30 +4,20 @@
 // the device is reached through port number 1 pointed at it for this run only (nothing is
 // stored), and every journal line is handed over as soon as it is written.
 
-#include <functional>
 #include <string>
 
 #include "seams/console.h"
-#include "seams/fakes.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
 #include "serial/qt_serial_port.h"
+#include "tools/zbctl/console_parts.h"
 
 namespace zbctl {
 
-// Hands each journal line over instead of piling the journal up (it is never cut).
-class JournalStream : public zb::MemoryView {
-  public:
-    std::function<void(const std::string&)> onLine;
-    void PrependLine(zb::Ctl control, const std::string& line) override {
-        if (control == zb::Ctl::txtDatiRicevuti && onLine) return onLine(line);
-        MemoryView::PrependLine(control, line);
-    }
-};
-
 class LineConsole {
   public:
-    LineConsole();
+    // `subcommand` names zbctl's messages.
+    explicit LineConsole(const std::string& subcommand);
 
     // Opens the device with the settings text ("9600,n,8,1"); "" when done, else the reason.
     std::string Open(const std::string& device, const std::string& settings);
@@ -37,13 +27,13 @@ class LineConsole {
     // `failure` then holds the port's text.
     bool Pump(int waitMs, std::string& failure);
 
-    zb::MemorySettingsStore store;  // the user's own settings are never read nor written
+    DefaultsOnlyStore store;  // the user's own settings are never read nor written
     zb::PortResolver resolver{store};
     zb::QtSerialPort port{resolver};
-    zb::ScriptedOperator op;
+    CommandLineOperator op;
     zb::QtClock clock;
     zb::QtPacer pacer;
-    JournalStream view;
+    HeadlessView view;  // its onJournalLine gets every line
     zb::Console console{port, op, clock, pacer, view};
     // Every byte read, for a look at what the console did not decode; kept only when asked, so
     // a long-running monitor does not hold the whole line in memory.

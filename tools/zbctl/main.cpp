@@ -17,7 +17,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"frame", RunFrame, "frame [--decoder N] [--at YYYY-MM-DDTHH:MM:SS] CMD [ANSWER...]"},
     {"report", RunReport, "report [--decoder N] [--at YYYY-MM-DDTHH:MM:SS] CMD [ANSWER...]"},
-    {"decode", RunDecode, "decode [--log FILE] [FILE]"},
+    {"decode", RunDecode, "decode [--at YYYY-MM-DDTHH:MM:SS] [--log FILE] [FILE]"},
     {"sim", RunSim, "sim [--decoder N] [--link PATH] [--passings RATE] [--faults LIST]"},
     {"monitor", RunMonitor, "monitor --device PATH [--settings 9600,n,8,1] [--log FILE]"},
     {"send", RunSend, "send --device PATH [--decoder N] [--timeout MS] CMD [ANSWER...]"},
@@ -27,6 +27,7 @@ const Subcommand kSubcommands[] = {
 int Usage(FILE* out) {
     std::fprintf(out, "usage:\n");
     for (const Subcommand& s : kSubcommands) std::fprintf(out, "  zbctl %s\n", s.usage);
+    std::fprintf(out, "  zbctl --version\n");
     return out == stdout ? 0 : 2;
 }
 
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("Zb Test");
     if (argc < 2) return Usage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) return Usage(stdout);
+    if (!std::strcmp(argv[1], "--version")) {
+        std::printf("zbctl %s\n", ZB_VERSION);
+        return 0;
+    }
     Args args(argv + 2, argv + argc);
     for (const Subcommand& s : kSubcommands)
         if (!std::strcmp(argv[1], s.name)) return s.run(args);

@@ -1,21 +1,15 @@
 // zbctl monitor: every message from a serial device as the console's journal line, oldest first.
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <string>
 
+#include "tools/zbctl/args.h"
 #include "tools/zbctl/line_console.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {
 
-std::atomic<bool> stopRequested{false};
-
-void RequestStop(int) {
-    stopRequested = true;
-}
-
+constexpr const char* kName = "monitor";
 constexpr int kWaitMs = 50;
 
 struct MonitorRequest {
@@ -26,10 +20,7 @@ struct MonitorRequest {
 
 int ParseRequest(const Args& args, MonitorRequest& request) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "zbctl monitor: %s wants a value\n", args[i].c_str());
-            return 2;
-        }
+        if (i + 1 >= args.size()) return zbctl::Fail(kName, args[i] + " wants a value");
         const std::string& value = args[++i];
         if (args[i - 1] == "--device") {
             request.device = value;
@@ -38,14 +29,10 @@ int ParseRequest(const Args& args, MonitorRequest& request) {
         } else if (args[i - 1] == "--log") {
             request.log = value;
         } else {
-            std::fprintf(stderr, "zbctl monitor: unknown option %s\n", args[i - 1].c_str());
-            return 2;
+            return zbctl::Fail(kName, "unknown option " + args[i - 1]);
         }
     }
-    if (request.device.empty()) {
-        std::fprintf(stderr, "zbctl monitor: name the device with --device PATH\n");
-        return 2;
-    }
+    if (request.device.empty()) return zbctl::Fail(kName, "name the device with --device PATH");
     return 0;
 }
 
@@ -55,10 +42,10 @@ int RunMonitor(const Args& args) {
     MonitorRequest request;
     if (int status = ParseRequest(args, request)) return status;
 
-    zbctl::LineConsole line;
+    zbctl::LineConsole line(kName);
     line.console.logPath = request.log;
     unsigned long long decoded = 0;
-    line.view.onLine = [&decoded](const std::string& text) {
+    line.view.onJournalLine = [&decoded](const std::string& text) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
         ++decoded;
@@ -68,10 +55,7 @@ int RunMonitor(const Args& args) {
         std::fprintf(stderr, "zbctl monitor: %s\n", failure.c_str());
         return 1;
     }
-    struct sigaction action {};
-    action.sa_handler = RequestStop;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    const std::atomic<bool>& stopRequested = zbctl::StopOnInterrupt();
 
     bool alive = true;
     while (alive && !stopRequested) {

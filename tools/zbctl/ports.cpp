@@ -2,28 +2,21 @@
 // settings the console reads.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
+#include "tools/zbctl/args.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {
 
 constexpr int kListed = 50;
 
-bool ParseNumber(const std::string& text, int& number) {
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 1 || value > kListed) return false;
-    number = static_cast<int>(value);
-    return true;
-}
+constexpr const char* kName = "ports";
 
-int UsageError(const char* message, const std::string& detail = "") {
-    std::fprintf(stderr, "zbctl ports: %s%s\n", message, detail.c_str());
-    return 2;
+int NotANumber(const std::string& number) {
+    return zbctl::Fail(kName, "port number must be 1 to 50, not \"" + number + "\"");
 }
 
 const char* Origin(const zb::PortResolver::Entry& e) {
@@ -45,22 +38,20 @@ int PrintList(const zb::PortResolver& resolver) {
 }
 
 int Map(zb::PortResolver& resolver, const std::string& number, const std::string& device) {
-    int n = 0;
-    if (!ParseNumber(number, n))
-        return UsageError("port number must be 1 to 50, not ", "\"" + number + "\"");
-    if (device.empty()) return UsageError("map needs a device path");
-    resolver.Pin(n, device);
-    std::printf("Com%d -> %s (pinned)\n", n, device.c_str());
+    auto n = zbctl::ReadWhole(number, 1, kListed);
+    if (!n) return NotANumber(number);
+    if (device.empty()) return zbctl::Fail(kName, "map needs a device path");
+    resolver.Pin(static_cast<int>(*n), device);
+    std::printf("Com%lld -> %s (pinned)\n", *n, device.c_str());
     return 0;
 }
 
 int Unmap(zb::PortResolver& resolver, const std::string& number) {
-    int n = 0;
-    if (!ParseNumber(number, n))
-        return UsageError("port number must be 1 to 50, not ", "\"" + number + "\"");
-    resolver.Unpin(n);
-    const std::string device = resolver.DeviceFor(n);
-    std::printf("Com%d unpinned, now %s\n", n, device.empty() ? "-" : device.c_str());
+    auto n = zbctl::ReadWhole(number, 1, kListed);
+    if (!n) return NotANumber(number);
+    resolver.Unpin(static_cast<int>(*n));
+    const std::string device = resolver.DeviceFor(static_cast<int>(*n));
+    std::printf("Com%lld unpinned, now %s\n", *n, device.empty() ? "-" : device.c_str());
     return 0;
 }
 
@@ -72,5 +63,5 @@ int RunPorts(const Args& args) {
     if (args.empty()) return PrintList(resolver);
     if (args[0] == "map" && args.size() == 3) return Map(resolver, args[1], args[2]);
     if (args[0] == "unmap" && args.size() == 2) return Unmap(resolver, args[1]);
-    return UsageError("usage: zbctl ports [map N PATH | unmap N]");
+    return zbctl::Fail(kName, "usage: zbctl ports [map N PATH | unmap N]");
 }

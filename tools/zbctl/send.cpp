@@ -3,47 +3,30 @@
 // Exit status: 0 an answer, 1 an error report (type 255), 3 no answer in time, 2 wrong usage,
 // 4 the device could not be opened or went away.
 
-#include <QLocale>
-#include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "commands/catalogue.h"
-#include "commands/comando.h"
-#include "commands/hardware_setup.h"
+#include "tools/zbctl/args.h"
 #include "tools/zbctl/line_console.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {
 
+constexpr const char* kName = "send";
 constexpr int kWaitMs = 20;
 constexpr int kDeviceFailed = 4;
-constexpr int kHardwareSetupIndex = 98;
+constexpr int kErrorReport = 255;
 
 struct SendRequest {
     std::string device;
     std::string settings = "9600,n,8,1";
-    int decoder = 1;
     int timeoutMs = 2000;
-    int command = 0;
-    std::vector<std::string> answers;
+    zbctl::ClickRequest click;
 };
-
-bool ReadWhole(const std::string& text, long min, long max, int& value) {
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < min || v > max) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
-int Usage(const std::string& why) {
-    std::fprintf(stderr, "zbctl send: %s\n", why.c_str());
-    return 2;
-}
 
 int ParseRequest(const Args& args, SendRequest& request) {
     std::size_t i = 0;
@@ -55,26 +38,21 @@ int ParseRequest(const Args& args, SendRequest& request) {
         } else if (option == "--settings") {
             request.settings = value;
         } else if (option == "--decoder") {
-            if (!ReadWhole(value, 1, 250, request.decoder)) return Usage("decoder: use 1 to 250");
+            auto decoder = zbctl::ReadWhole(value, 1, 250);
+            if (!decoder) return zbctl::Fail(kName, "decoder: use 1 to 250");
+            request.click.decoder = static_cast<int>(*decoder);
         } else if (option == "--timeout") {
-            if (!ReadWhole(value, 0, 3600000, request.timeoutMs))
-                return Usage("timeout: milliseconds, 0 to 3600000");
+            auto timeout = zbctl::ReadWhole(value, 0, 3600000);
+            if (!timeout) return zbctl::Fail(kName, "timeout: milliseconds, 0 to 3600000");
+            request.timeoutMs = static_cast<int>(*timeout);
         } else {
-            return Usage("unknown option " + option);
+            return zbctl::Fail(kName, "unknown option " + option);
         }
     }
-    if (request.device.empty()) return Usage("name the device with --device PATH");
-    if (i >= args.size() || !ReadWhole(args[i], 0, 255, request.command) ||
-        !zb::HasButton(request.command))
-        return Usage("name a command of the catalogue (1..19, 23, 50..55, 98, 99, 100)");
-    request.answers.assign(args.begin() + static_cast<long>(i) + 1, args.end());
-    return 0;
-}
-
-// The value after "Cmd=(" in a decoded line; -1 when there is none.
-int LineType(const std::string& line) {
-    std::size_t at = line.find("Cmd=(");
-    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 5);
+    if (request.device.empty()) return zbctl::Fail(kName, "name the device with --device PATH");
+    return zbctl::ReadClick(
+        kName, std::vector<std::string>(args.begin() + static_cast<long>(i), args.end()),
+        request.click);
 }
 
 // True when a piece of the received bytes has the answer type: the console does not show it.
@@ -88,54 +66,50 @@ bool ReceivedUnshown(const std::string& received, int type) {
     return false;
 }
 
+// The first decoded answer of the type asked for, or an error report.
+struct Answer {
+    std::string line;
+    int type;
+};
+
 }  // namespace
 
 int RunSend(const Args& args) {
     SendRequest request;
     if (int status = ParseRequest(args, request)) return status;
 
-    zbctl::LineConsole line;
+    zbctl::LineConsole line(kName);
     line.keepReceived = true;
-    std::vector<std::string> lines;
-    line.view.onLine = [&lines](const std::string& text) { lines.push_back(text); };
+    std::vector<std::string> sent;
+    line.view.onJournalLine = [&sent](const std::string& text) { sent.push_back(text); };
     std::string failure = line.Open(request.device, request.settings);
     if (!failure.empty()) {
         std::fprintf(stderr, "zbctl send: %s\n", failure.c_str());
         return kDeviceFailed;
     }
-    line.op.answers.assign(request.answers.begin(), request.answers.end());
-    const QLocale locale = QLocale::system();
-    line.console.numbers = {locale.decimalPoint().toStdString(),
-                            locale.groupSeparator().toStdString()};
-    if (request.command == kHardwareSetupIndex) {
-        for (std::size_t i = 0; i < zb::kSetupFields.size(); ++i)
-            line.view.texts[zb::kSetupFields[i]] =
-                i < request.answers.size() ? request.answers[i] : "0";
-        line.op.answers.clear();
-    }
-    line.console.state.IdDecoder = std::string(1, static_cast<char>(request.decoder));
-    try {
-        zb::ComandoClick(line.console, request.command);
-    } catch (const zb::AnswersExhausted& e) {
-        std::fprintf(stderr, "zbctl send: the prompt \"%s\" wants an answer\n", e.prompt.c_str());
-        return 2;
-    }
-    for (const std::string& text : lines) std::printf("%s\n", text.c_str());
-    std::size_t shown = lines.size();
-    if (shown == 0 || lines.back().find(" : Send : ") == std::string::npos) {
-        std::fprintf(stderr, "zbctl send: command %d sent no frame\n", request.command);
-        return request.command == 23 ? 0 : kDeviceFailed;
+    if (int status = zbctl::Click(kName, line.console, line.view, line.op, request.click))
+        return status;
+    // Nothing is read during the click: every journal line it wrote is a frame sent.
+    for (const std::string& text : sent) std::printf("%s\n", text.c_str());
+    if (sent.empty()) {
+        std::fprintf(stderr, "zbctl send: command %d sent no frame\n", request.click.command);
+        return zb::SendsNoFrame(request.click.command) ? 0 : kDeviceFailed;
     }
     const int expected = static_cast<unsigned char>(line.console.state.MsgInvio.at(1)) + 128;
 
+    std::optional<Answer> answer;
+    line.view.onJournalLine = [&](const std::string& text) {
+        // The receiver writes a message's line while it still holds the message.
+        const std::string& message = line.console.state.MsgRicevuto;
+        const int type = message.size() >= 2 ? static_cast<unsigned char>(message[1]) : -1;
+        if (!answer && (type == expected || type == kErrorReport)) answer = Answer{text, type};
+    };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(request.timeoutMs);
     do {
         bool alive = line.Pump(kWaitMs, failure);
-        for (; shown < lines.size(); ++shown) {
-            int type = LineType(lines[shown]);
-            if (type != expected && type != 255) continue;
-            std::printf("%s\n", lines[shown].c_str());
-            return type == 255 ? 1 : 0;
+        if (answer) {
+            std::printf("%s\n", answer->line.c_str());
+            return answer->type == kErrorReport ? 1 : 0;
         }
         if (!alive) {
             std::fprintf(stderr, "zbctl send: the device went away: %s\n", failure.c_str());

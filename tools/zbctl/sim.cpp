@@ -1,6 +1,5 @@
 // zbctl sim: the simulated decoder on a pseudo-terminal, until SIGINT or SIGTERM.
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,30 +8,21 @@
 #include <string>
 
 #include "protocol/numbers.h"
+#include "serial/qt_platform.h"
 #include "tools/sim/faults.h"
 #include "tools/sim/pseudo_terminal.h"
 #include "tools/sim/sim_runner.h"
+#include "tools/zbctl/args.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {
 
-std::atomic<bool> stopRequested{false};
 constexpr int kDrainMs = 3000;
-
-void RequestStop(int) {
-    stopRequested = true;
-}
 
 struct SimRequest {
     zb::sim::RunnerOptions runner;
     std::string link;
 };
-
-bool ReadLong(const std::string& text, long min, long max, long& value) {
-    char* end = nullptr;
-    value = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && value >= min && value <= max;
-}
 
 bool ReadTypes(const std::string& text, std::vector<int>& types) {
     types.clear();
@@ -40,23 +30,14 @@ bool ReadTypes(const std::string& text, std::vector<int>& types) {
     while (start <= text.size()) {
         std::size_t comma = text.find(',', start);
         std::string item = text.substr(start, comma - start);
-        long type = 0;
-        if (!ReadLong(item, 0, 255, type) ||
-            (type != 80 && type != 81 && type != 83 && type != 84 && type != 90))
+        auto type = zbctl::ReadWhole(item, 0, 255);
+        if (!type || (*type != 80 && *type != 81 && *type != 83 && *type != 84 && *type != 90))
             return false;
-        types.push_back(static_cast<int>(type));
+        types.push_back(static_cast<int>(*type));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
     return !types.empty();
-}
-
-zb::DateTime LocalNow() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
-            local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 constexpr const char* kHelp =
@@ -84,20 +65,18 @@ constexpr const char* kHelp =
     "                    are printed at the start\n";
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "zbctl sim: %s\n", message.c_str());
-    return 2;
+    return zbctl::Fail("sim", message);
 }
 
 // Returns 0 when the request is usable, -1 after the help, otherwise the exit status after a
 // message.
 int ParseRequest(const Args& args, SimRequest& request) {
     zb::sim::SimOptions& sim = request.runner.sim;
-    sim.clock = LocalNow();
+    sim.clock = zb::QtClock().Now();
     sim.seed = static_cast<std::uint32_t>(std::time(nullptr));
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool hasValue = i + 1 < args.size();
-        long number = 0;
         if (a == "--help" || a == "-h") {
             std::fputs(kHelp, stdout);
             return -1;
@@ -106,8 +85,9 @@ int ParseRequest(const Args& args, SimRequest& request) {
         } else if (!hasValue) {
             return Fail("unknown option or missing value: " + a);
         } else if (a == "--decoder") {
-            if (!ReadLong(args[++i], 1, 250, number)) return Fail("decoder number: use 1 to 250");
-            sim.decoder = static_cast<int>(number);
+            auto decoder = zbctl::ReadWhole(args[++i], 1, 250);
+            if (!decoder) return Fail("decoder number: use 1 to 250");
+            sim.decoder = static_cast<int>(*decoder);
         } else if (a == "--link") {
             request.link = args[++i];
         } else if (a == "--passings") {
@@ -123,8 +103,9 @@ int ParseRequest(const Args& args, SimRequest& request) {
             if (!entries) return Fail(error);
             request.runner.faults = *entries;
         } else if (a == "--seed") {
-            if (!ReadLong(args[++i], 0, 0xFFFFFFFFL, number)) return Fail("seed: a whole number");
-            sim.seed = static_cast<std::uint32_t>(number);
+            auto seed = zbctl::ReadWhole(args[++i], 0, 0xFFFFFFFFLL);
+            if (!seed) return Fail("seed: a whole number");
+            sim.seed = static_cast<std::uint32_t>(*seed);
         } else if (a == "--answer-delay" || a == "--answer-loss") {
             std::string error;
             zb::sim::AnswerTiming& timing = request.runner.answers;
@@ -132,12 +113,14 @@ int ParseRequest(const Args& args, SimRequest& request) {
                                         : zb::sim::ParseAnswerLoss(args[++i], timing, error)))
                 return Fail(error);
         } else if (a == "--riders") {
-            if (!ReadLong(args[++i], 1, 10000, number)) return Fail("riders: use 1 to 10000");
-            sim.field.riders = static_cast<int>(number);
+            auto riders = zbctl::ReadWhole(args[++i], 1, 10000);
+            if (!riders) return Fail("riders: use 1 to 10000");
+            sim.field.riders = static_cast<int>(*riders);
             sim.field.ownLevels = true;
         } else if (a == "--weak") {
-            if (!ReadLong(args[++i], 0, 10000, number)) return Fail("weak: use 0 to 10000");
-            sim.field.weak = static_cast<int>(number);
+            auto weak = zbctl::ReadWhole(args[++i], 0, 10000);
+            if (!weak) return Fail("weak: use 0 to 10000");
+            sim.field.weak = static_cast<int>(*weak);
             sim.field.ownLevels = true;
         } else if (a == "--types") {
             if (!ReadTypes(args[++i], sim.passingTypes))
@@ -168,10 +151,7 @@ int RunSim(const Args& args) {
         if (!request.link.empty()) line.Link(request.link);
         std::printf("%s\n", line.Path().c_str());
         std::fflush(stdout);
-        struct sigaction action {};
-        action.sa_handler = RequestStop;
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
+        const std::atomic<bool>& stopRequested = zbctl::StopOnInterrupt();
         std::signal(SIGPIPE, SIG_IGN);
 
         zb::sim::SimRunner runner(line.Master(), request.runner);

@@ -6,8 +6,8 @@
 
 #include "commands/comando.h"
 #include "commands/test_messages.h"
+#include "commands/transmit.h"
 #include "protocol/numbers.h"
-#include "protocol/transmit.h"
 
 namespace zb {
 namespace {

@@ -1,25 +1,16 @@
-#include "protocol/transmit.h"
+#include "commands/transmit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "commands/comando.h"
-#include "seams/fakes.h"
-#include "tests/support/hex.h"
+#include "tests/commands/bench.h"
 
 namespace zb {
 namespace {
 
+using test::Bench;
 using test::Hex;
 using ::testing::ElementsAre;
-
-struct Bench : FakeConsole {
-
-    Bench() {
-        port.SetPortOpen(true);
-        console.state.IdDecoder = "\x01";
-    }
-};
 
 TEST(AttendiTest, RoundsHalfEvenAndNeverWaitsForNothing) {
     RecordingPacer pacer;

@@ -1,13 +1,17 @@
-#include "seams/fakes.h"
+#include "fakes/fakes.h"
 
 #include "protocol/text.h"
+#include "seams/port_texts.h"
 
 namespace zb {
 
-std::string FakeSerialPort::Name() const { return "porta COM" + std::to_string(commPort_); }
+std::string FakeSerialPort::Name() const {
+    return "porta COM" + std::to_string(commPort_);
+}
 
 void FakeSerialPort::SetCommPort(int number) {
-    if (open_) throw PortError(Name() + ": il numero di porta si cambia solo a porta chiusa");
+    if (open_) throw PortError(Name() + ": " + port_text::kNumberWhileOpen);
+    // The refusals a test asks for carry texts of their own, so a test can tell them apart.
     if (number < 1 || number > 65535 || refusedPorts.count(number))
         throw PortError("porta COM" + std::to_string(number) + ": numero di porta non valido");
     commPort_ = number;
@@ -24,7 +28,7 @@ void FakeSerialPort::SetSettings(const std::string& text) {
 
 void FakeSerialPort::SetPortOpen(bool open) {
     if (open == open_) {
-        if (open) throw PortError(Name() + ": la porta è già aperta");
+        if (open) throw PortError(Name() + ": " + port_text::kAlreadyOpen);
         return;
     }
     if (open) {
@@ -50,21 +54,21 @@ int FakeSerialPort::InBufferCount() {
 }
 
 std::string FakeSerialPort::Input() {
-    if (!open_) throw PortError(Name() + ": la porta non è aperta");
+    if (!open_) throw PortError(Name() + ": " + port_text::kNotOpen);
     std::string all;
     all.swap(received);
     return all;
 }
 
 void FakeSerialPort::Output(const std::string& frame) {
-    if (!open_) throw PortError(Name() + ": la porta non è aperta");
+    if (!open_) throw PortError(Name() + ": " + port_text::kNotOpen);
     if (failOutput) throw PortError(Name() + ": errore di scrittura sul dispositivo");
     written.push_back(frame);
     outReads_ = 0;
 }
 
 int FakeSerialPort::OutBufferCount() {
-    if (!open_) throw PortError(Name() + ": la porta non è aperta");
+    if (!open_) throw PortError(Name() + ": " + port_text::kNotOpen);
     if (pendingOut == 0) return 0;
     if (drainAfterReads > 0 && ++outReads_ >= drainAfterReads) return 0;
     return pendingOut;
@@ -114,7 +118,9 @@ void MemoryView::PrependLine(Ctl control, const std::string& line) {
     texts[control] = line + "\r\n" + texts[control];
 }
 
-std::size_t MemoryView::Length(Ctl control) { return CharacterCount(texts[control]); }
+std::size_t MemoryView::Length(Ctl control) {
+    return CharacterCount(texts[control]);
+}
 
 void MemoryView::Truncate(Ctl control, std::size_t characters) {
     std::string& text = texts[control];

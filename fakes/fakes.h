@@ -1,7 +1,7 @@
 #pragma once
 
-// In-memory implementations of the seams. Tests use them to drive the handlers without a
-// window or a device; zbctl uses them to run the console's own handlers from the command line.
+// In-memory test doubles of the seams: they drive the handlers without a window or a device,
+// and record what the handlers did.
 
 #include <cstdint>
 #include <deque>
@@ -25,7 +25,7 @@
 namespace zb {
 
 class FakeSerialPort : public SerialPort {
-public:
+  public:
     int CommPort() const override { return commPort_; }
     void SetCommPort(int number) override;
     std::string Settings() const override { return settings_.NormalForm(); }
@@ -51,15 +51,15 @@ public:
     std::string TakeFailure() override { return std::exchange(lostFailure_, {}); }
 
     // Knobs for failure paths: a non-empty text makes the matching write fail with it.
-    std::string openFailure;        // opening fails
-    std::string closeFailure;       // closing fails
-    std::string dtrFailure;         // DTR writes fail
-    std::set<int> refusedPorts;     // port numbers that do not exist
+    std::string openFailure;     // opening fails
+    std::string closeFailure;    // closing fails
+    std::string dtrFailure;      // DTR writes fail
+    std::set<int> refusedPorts;  // port numbers that do not exist
     std::set<int> refusedHandshaking;
     std::set<std::string> refusedSettings;  // settings texts refused although well-formed
-    int pendingOut = 0;             // OutBufferCount while it has not drained
-    int drainAfterReads = 0;        // OutBufferCount reads before pendingOut falls to 0
-    bool failOutput = false;        // the device fails on the next write
+    int pendingOut = 0;                     // OutBufferCount while it has not drained
+    int drainAfterReads = 0;                // OutBufferCount reads before pendingOut falls to 0
+    bool failOutput = false;                // the device fails on the next write
 
     // What happened.
     std::string received;
@@ -69,7 +69,7 @@ public:
     int opens = 0;
     int closes = 0;
 
-private:
+  private:
     std::string Name() const;
     int commPort_ = 1;
     PortSettings settings_{};
@@ -82,14 +82,14 @@ private:
 // Thrown when a prompt asks again after the scripted answers have run out: the script cannot
 // leave a re-ask loop by itself.
 class AnswersExhausted : public std::runtime_error {
-public:
+  public:
     explicit AnswersExhausted(const std::string& prompt)
         : std::runtime_error(prompt), prompt(prompt) {}
     std::string prompt;
 };
 
 class ScriptedOperator : public Operator {
-public:
+  public:
     struct Prompt {
         std::string text, title, defaultAnswer, answer;
     };
@@ -114,17 +114,19 @@ public:
     // Runs while a modal box is up (the timer keeps ticking behind modal boxes).
     std::function<void()> whileModal;
 
-private:
+  private:
     std::set<std::string> cancelledAfterEnd_;
 };
 
 class FakeClock : public Clock {
-public:
+  public:
     std::string ShortDate() override { return date; }
     std::string Time() override { return time; }
     DateTime Now() override { return now; }
     std::int32_t TickCount() override { return tick; }
-    void Advance(int ms) { tick = static_cast<std::int32_t>(static_cast<std::uint32_t>(tick) + ms); }
+    void Advance(int ms) {
+        tick = static_cast<std::int32_t>(static_cast<std::uint32_t>(tick) + ms);
+    }
 
     std::string date = "11/12/2026";
     std::string time = "18:44:25";
@@ -134,7 +136,7 @@ public:
 
 // Records pauses instead of sleeping; moves the fake clock when it has one.
 class RecordingPacer : public Pacer {
-public:
+  public:
     explicit RecordingPacer(FakeClock* clock = nullptr) : clock_(clock) {}
     void Sleep(int ms) override;
     void ProcessEvents() override;
@@ -146,12 +148,12 @@ public:
     // What "letting events run" does in a test: a timer tick, a click...
     std::function<void()> onEvents;
 
-private:
+  private:
     FakeClock* clock_;
 };
 
 class MemoryView : public ConsoleView {
-public:
+  public:
     std::string Text(Ctl control) override { return texts[control]; }
     void SetText(Ctl control, const std::string& text) override { texts[control] = text; }
     void PrependLine(Ctl control, const std::string& line) override;
@@ -181,7 +183,7 @@ public:
 };
 
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     std::string Read(const std::string& app, const std::string& section, const std::string& key,
                      const std::string& defaultValue) override;
     void Write(const std::string& app, const std::string& section, const std::string& key,

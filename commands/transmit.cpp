@@ -1,4 +1,4 @@
-#include "protocol/transmit.h"
+#include "commands/transmit.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the serial port says when it refuses something; shown to the operator after
-// "porta COMn (device): ".
+// What a serial port says when it refuses something; shown to the operator after
+// "porta COMn (device): ". Every implementation of the port speaks with these words.
 
 namespace zb::port_text {
 
