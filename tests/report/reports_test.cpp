@@ -69,10 +69,10 @@ TEST(CheckReport, AnInterruptedRunNeverHolds) {
     CheckRun run = CheckRunOf(log, 3);
     EXPECT_TRUE(CheckVerdict(run).holds);
     run.cyclesAsked = 10;
-    run.interrupted = true;
+    run.cutShort = "interrupted";
     EXPECT_FALSE(CheckVerdict(run).holds);
     EXPECT_EQ(Lines(CheckText(run)).back(),
-              "verdict: does not hold: interrupted after 3 of 10 cycles (12 of 12 answered, no "
+              "verdict: does not hold: interrupted in cycle 3 of 10 (12 of 12 answered, no "
               "checksum failure, 95th percentile 42.0 ms within the 300 ms timeout)");
     EXPECT_FALSE(CheckJson(run)["verdict"]["holds"].toBool());
 }

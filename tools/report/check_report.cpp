@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <cmath>
 #include <cstdio>
 
 #include "commands/test_messages.h"
@@ -34,6 +35,11 @@ std::string Row(const std::vector<std::string>& cells) {
     return row + "\n";
 }
 
+// Milliseconds to the microsecond: finer digits are only the noise of clocks and scheduling.
+double Micro(double ms) {
+    return std::round(ms * 1000) / 1000;
+}
+
 std::string Codes(const CommandStats& s) {
     std::string codes;
     for (auto [code, count] : s.errorCodes)
@@ -53,11 +59,11 @@ std::string CommandName(int command) {
 
 stats::Verdict CheckVerdict(const CheckRun& run) {
     stats::Verdict verdict = run.log->Judge();
-    if (run.interrupted) {
+    if (!run.cutShort.empty()) {
         verdict.holds = false;
-        verdict.text = "verdict: does not hold: interrupted after " +
+        verdict.text = "verdict: does not hold: " + run.cutShort + " in cycle " +
                        std::to_string(run.cyclesRun) + " of " + std::to_string(run.cyclesAsked) +
-                       " cycles" + (verdict.detail.empty() ? "" : " (" + verdict.detail + ")");
+                       (verdict.detail.empty() ? "" : " (" + verdict.detail + ")");
     }
     return verdict;
 }
@@ -114,10 +120,10 @@ QJsonDocument CheckJson(const CheckRun& run) {
                       {"noAnswer", static_cast<qint64>(s.noAnswer)},
                       {"badChecksum", static_cast<qint64>(s.badChecksum)},
                       {"late", static_cast<qint64>(s.late)}};
-        c["answerMs"] = s.times ? QJsonValue(QJsonObject{{"min", s.times->min},
-                                                         {"median", s.times->median},
-                                                         {"p95", s.times->p95},
-                                                         {"max", s.times->max}})
+        c["answerMs"] = s.times ? QJsonValue(QJsonObject{{"min", Micro(s.times->min)},
+                                                         {"median", Micro(s.times->median)},
+                                                         {"p95", Micro(s.times->p95)},
+                                                         {"max", Micro(s.times->max)}})
                                 : QJsonValue(QJsonValue::Null);
         commands.append(c);
     }
@@ -131,7 +137,8 @@ QJsonDocument CheckJson(const CheckRun& run) {
                      {"cyclesAsked", run.cyclesAsked},
                      {"pauseMs", run.pauseMs},
                      {"timeoutMs", log.TimeoutMs()},
-                     {"interrupted", run.interrupted},
+                     {"cutShort", run.cutShort.empty() ? QJsonValue(QJsonValue::Null)
+                                                       : QJsonValue(Q(run.cutShort))},
                      {"commands", commands},
                      {"otherMessages", others},
                      {"checksumFailures", static_cast<qint64>(log.ChecksumFailures())},

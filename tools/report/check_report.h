@@ -14,9 +14,9 @@ struct CheckRun {
     std::string device;
     int decoder = 1;
     int cyclesAsked = 0;
-    int cyclesRun = 0;  // fewer when interrupted
+    int cyclesRun = 0;  // begun; fewer when cut short
     int pauseMs = 0;
-    bool interrupted = false;
+    std::string cutShort;  // why the run ended early ("interrupted"); empty when it ran to its end
     const stats::ExchangeLog* log = nullptr;
 };
 

@@ -264,11 +264,6 @@ QRectF PaintCheck(QPainter& p, const QRectF& area, const CheckRun& run) {
     const QColor missing(kMissingColour);
     p.setPen(QPen(missing, std::max(1.5, unit / 6), Qt::DashLine));
     p.drawLine(QPointF(a.box.left(), a.Y(timeout)), QPointF(a.box.right(), a.Y(timeout)));
-    SetFont(p, unit * 0.9);
-    p.drawText(
-        QRectF(a.box.left(), a.Y(timeout) - unit * 1.5, a.box.width() - unit * 0.5, unit * 1.4),
-        Qt::AlignRight | Qt::AlignBottom,
-        Q("timeout " + std::to_string(static_cast<long long>(timeout)) + " ms"));
     const double size = std::max(5.0, unit * 0.7);
     for (std::size_t c = 0; c < commands.size(); ++c) {
         const QColor colour(kCommandColours[c % std::size(kCommandColours)]);
@@ -307,7 +302,8 @@ QRectF PaintCheck(QPainter& p, const QRectF& area, const CheckRun& run) {
     legend.push_back({"no answer (on the timeout line)", Marker::Cross, missing});
     legend.push_back({"error report", Marker::Triangle, QColor(kErrorColour)});
     legend.push_back({"answer with a bad checksum", Marker::Diamond, QColor(kBadChecksumColour)});
-    legend.push_back({"timeout", Marker::DashedLine, missing});
+    legend.push_back({Q("timeout " + std::to_string(static_cast<long long>(timeout)) + " ms"),
+                      Marker::DashedLine, missing});
     DrawLegend(p, QPointF(a.box.right() + unit * 1.5, a.box.top()), legendWidth, legend, unit);
     return a.box;
 }
@@ -354,7 +350,7 @@ QRectF PaintSummary(QPainter& p, const QRectF& area, const SummaryRun& run) {
                       plots.height() - upperHeight - gap),
                -0.5, static_cast<double>(n) - 0.5, 0, static_cast<double>(mostRind) * 1.1};
     DrawYAxis(p, upper, "passings", unit);
-    DrawYAxis(p, lower, "Rind (reads a passing)", unit);
+    DrawYAxis(p, lower, "Rind (reads per passing)", unit);
 
     const double slot = plots.width() / static_cast<double>(n);
     const double barWidth = std::max(1.0, slot * 0.7);

@@ -1,7 +1,5 @@
 #include "tools/zbctl/line_console.h"
 
-#include "receiver/tick.h"
-
 namespace zbctl {
 
 LineConsole::LineConsole(const std::string& subcommand) : op(subcommand) {
@@ -25,13 +23,14 @@ bool LineConsole::Pump(int waitMs, std::string& failure) {
     try {
         while (port.InBufferCount() > 0) {
             std::string bytes = port.Input();
+            lastReading = std::chrono::steady_clock::now();
             if (keepReceived) received += bytes;
             console.state.BufferRx += bytes;
+            zb::DecodeAvailable(console, onMessage);
         }
     } catch (const zb::PortError& e) {
         failure = e.what();
     }
-    zb::DecodeAvailable(console);
     if (failure.empty() && !port.PortOpen()) failure = port.TakeFailure();
     if (failure.empty() && !port.PortOpen()) failure = "the device is closed";
     return failure.empty();

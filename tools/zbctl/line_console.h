@@ -4,8 +4,10 @@
 // the device is reached through port number 1 pointed at it for this run only (nothing is
 // stored), and every journal line is handed over as soon as it is written.
 
+#include <chrono>
 #include <string>
 
+#include "receiver/tick.h"
 #include "seams/console.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
@@ -23,8 +25,8 @@ class LineConsole {
     std::string Open(const std::string& device, const std::string& settings);
 
     // Waits up to `waitMs` for bytes, takes everything the port holds and decodes every complete
-    // message. Returns false once the device has gone (after decoding what arrived before);
-    // `failure` then holds the port's text.
+    // message, each reading as soon as it is taken. Returns false once the device has gone
+    // (after decoding what arrived before); `failure` then holds the port's text.
     bool Pump(int waitMs, std::string& failure);
 
     DefaultsOnlyStore store;  // the user's own settings are never read nor written
@@ -39,6 +41,10 @@ class LineConsole {
     // a long-running monitor does not hold the whole line in memory.
     bool keepReceived = false;
     std::string received;
+    // Gets each message decoded, while `lastReading` is the moment the reading that completed it
+    // was taken: a stamp of the read itself, not of a polling turn.
+    zb::MessageSink onMessage;
+    std::chrono::steady_clock::time_point lastReading{};
 };
 
 }  // namespace zbctl

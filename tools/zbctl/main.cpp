@@ -1,9 +1,12 @@
 // zbctl: the console's command-line companion.
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "tools/zbctl/report_options.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {
@@ -19,9 +22,16 @@ const Subcommand kSubcommands[] = {
     {"report", RunReport, "report [--decoder N] [--at YYYY-MM-DDTHH:MM:SS] CMD [ANSWER...]"},
     {"decode", RunDecode, "decode [--at YYYY-MM-DDTHH:MM:SS] [--log FILE] [FILE]"},
     {"sim", RunSim, "sim [--decoder N] [--link PATH] [--passings RATE] [--faults LIST]"},
-    {"monitor", RunMonitor, "monitor --device PATH [--settings 9600,n,8,1] [--log FILE]"},
+    {"monitor", RunMonitor,
+     "monitor --device PATH [--settings 9600,n,8,1] [--log FILE]\n"
+     "              [--summary [--format text|json] [--plot FILE.png|FILE.svg]\n"
+     "              [--plot-size 1000x600]]"},
     {"send", RunSend, "send --device PATH [--decoder N] [--timeout MS] CMD [ANSWER...]"},
     {"ports", RunPorts, "ports [map N PATH | unmap N]"},
+    {"check", RunCheck,
+     "check --device PATH [--decoder N] [--cycles C] [--pause MS] [--commands 5,1,2,9]\n"
+     "              [--timeout MS] [--format text|json] [--plot FILE.png|FILE.svg]\n"
+     "              [--plot-size 1000x600]"},
 };
 
 int Usage(FILE* out) {
@@ -34,7 +44,15 @@ int Usage(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // A picture has text in it, which needs the GUI application; drawn into a file, never
+    // shown, so on the offscreen platform: no display is needed.
+    std::unique_ptr<QCoreApplication> app;
+    if (zbctl::AsksForPicture(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName("Zb Test");
     if (argc < 2) return Usage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) return Usage(stdout);

@@ -14,3 +14,4 @@ int RunSim(const Args& args);      // zbctl sim
 int RunMonitor(const Args& args);  // zbctl monitor
 int RunSend(const Args& args);     // zbctl send
 int RunPorts(const Args& args);    // zbctl ports
+int RunCheck(const Args& args);    // zbctl check
