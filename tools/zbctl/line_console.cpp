@@ -19,8 +19,10 @@ std::string LineConsole::Open(const std::string& device, const std::string& sett
 }
 
 bool LineConsole::Pump(int waitMs, std::string& failure) {
-    pacer.Idle(waitMs);
     try {
+        // Bytes the port took in while it was written to raise no event of their own: waiting
+        // for one would hold them back for the whole wait.
+        if (port.InBufferCount() == 0) pacer.Idle(waitMs);
         while (port.InBufferCount() > 0) {
             std::string bytes = port.Input();
             lastReading = std::chrono::steady_clock::now();
