@@ -14,7 +14,7 @@ void NameApplication() {
         QString("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
 }
 
-QCommandLineOption DescribeOptions(QCommandLineParser& parser, const std::string& logPath) {
+ConsoleOptions DescribeOptions(QCommandLineParser& parser, const std::string& logPath) {
     parser.setApplicationDescription(
         "Zb Test, console di prova del decoder\n\nRegistro dei messaggi ricevuti:\n  " +
         QString::fromStdString(logPath) +
@@ -23,10 +23,15 @@ QCommandLineOption DescribeOptions(QCommandLineParser& parser, const std::string
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption mapPort(
-        "map-port", "Porta N sul dispositivo PATH, solo per questa esecuzione (ripetibile).",
+        "map-port",
+        "Porta N sul dispositivo PATH (un dispositivo seriale o tcp://HOST:PORTA), solo per questa "
+        "esecuzione (ripetibile).",
         "N=PATH");
     parser.addOption(mapPort);
-    return mapPort;
+    const QCommandLineOption capture(
+        "capture", "Registra in FILE ogni lettura e ogni invio sulla porta (cattura).", "FILE");
+    parser.addOption(capture);
+    return {mapPort, capture};
 }
 
 void AnswerHelpOrVersion(int argc, char** argv) {

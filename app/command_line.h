@@ -1,6 +1,6 @@
 #pragma once
 
-// The console's command line: --help, --version and --map-port.
+// The console's command line: --help, --version, --map-port and --capture.
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -11,9 +11,13 @@ namespace zb {
 // Name and version of the application, for the settings, the log's place and --version.
 void NameApplication();
 
+struct ConsoleOptions {
+    QCommandLineOption mapPort;
+    QCommandLineOption capture;
+};
+
 // The console's options in `parser`; the help names `logPath`, where the receive log goes.
-// Returns the --map-port option.
-QCommandLineOption DescribeOptions(QCommandLineParser& parser, const std::string& logPath);
+ConsoleOptions DescribeOptions(QCommandLineParser& parser, const std::string& logPath);
 
 // When the command line asks for --help or --version: prints the answer and ends the program,
 // before any window exists, so that both work without a display. Otherwise returns.

@@ -6,13 +6,17 @@
 #include <utility>
 
 #include "app/command_line.h"
+#include "capture/capturing_port.h"
+#include "capture/console_capture.h"
 #include "receiver/tick.h"
+#include "serial/device_port.h"
 #include "serial/log_place.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
 #include "serial/qt_serial_port.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -31,17 +35,18 @@ std::optional<std::pair<int, std::string>> PortMapping(const QString& text) {
 int main(int argc, char** argv) {
     zb::AnswerHelpOrVersion(argc, argv);
     QApplication app(argc, argv);
+    zb::LoadQtTranslations(app);
     zb::NameApplication();
     QApplication::setWindowIcon(zb::AppIcon());
 
     const std::string logPath = zb::PrepareReceiveLog(QCoreApplication::applicationDirPath());
     QCommandLineParser options;
-    const QCommandLineOption mapPort = zb::DescribeOptions(options, logPath);
+    const zb::ConsoleOptions described = zb::DescribeOptions(options, logPath);
     options.process(app);
 
     zb::QtSettingsStore store;
     zb::PortResolver resolver(store);
-    for (const QString& text : options.values(mapPort)) {
+    for (const QString& text : options.values(described.mapPort)) {
         auto mapping = PortMapping(text);
         if (!mapping) {
             std::fprintf(stderr, "zb_test: --map-port %s: atteso N=PATH, N da 1 a %d\n",
@@ -51,10 +56,14 @@ int main(int argc, char** argv) {
         resolver.Override(mapping->first, mapping->second);
     }
 
-    zb::QtSerialPort port(resolver);
+    zb::DevicePort port(resolver);
     zb::QtClock clock;
     zb::QtPacer pacer;
-    zb::WindowParts parts{port,
+    // Records what crosses the port once --capture has opened its file; otherwise passes through.
+    zb::CaptureWriter capture;
+    zb::CapturingPort recordedPort(port, capture, clock,
+                                   [&resolver](int number) { return resolver.DeviceFor(number); });
+    zb::WindowParts parts{recordedPort,
                           clock,
                           pacer,
                           store,
@@ -72,6 +81,8 @@ int main(int argc, char** argv) {
     zb::UseSystemLocale(console);
     console.logPath = logPath;
 
+    if (options.isSet(described.capture))
+        zb::StartConsoleCapture(capture, options.value(described.capture).toStdString(), window);
     window.Load();
     window.show();
     return app.exec();

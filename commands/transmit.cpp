@@ -58,7 +58,6 @@ void DrainWait(Console& c, std::size_t frameBytes) {
 bool InviaMessaggio(Console& c, std::string_view commandChar, const std::string& frame) {
     c.view.SetText(Ctl::txtDatiInviati, "");
     const int type = commandChar.empty() ? 0 : static_cast<unsigned char>(commandChar[0]);
-    const std::string list = ByteList(frame);
     Attendi(c.pacer, 50);
     bool sent = true;
     try {
@@ -69,7 +68,7 @@ bool InviaMessaggio(Console& c, std::string_view commandChar, const std::string&
     }
     if (sent) {
         c.view.PrependLine(Ctl::txtDatiRicevuti,
-                           c.clock.ShortDate() + " " + c.clock.Time() + " : Send : " + list);
+                           SendLine(c.clock.ShortDate(), c.clock.Time(), frame));
         Attendi(c.pacer, 50);
         DrainWait(c, frame.size());
     }

@@ -77,6 +77,10 @@ std::string ByteList(std::string_view frame) {
     return list;
 }
 
+std::string SendLine(const std::string& date, const std::string& time, std::string_view frame) {
+    return date + " " + time + " : Send : " + ByteList(frame);
+}
+
 std::string ReportHeader(int messageType, std::string_view frame) {
     return "Tipo Messaggio inviato = " + std::to_string(messageType) + "       " +
            "Lunghezza messaggio inviato = " + std::to_string(frame.size()) + "       " +
@@ -93,8 +97,8 @@ std::vector<std::string> BreakdownLines(int messageType, std::string_view frame)
     for (const TypeLines& entry : Table()) {
         if (entry.type != messageType) continue;
         for (const TypeLine& line : entry.lines) {
-            std::string value = line.asRange ? Dec(Range(frame, line.first, line.last))
-                                             : one(line.first);
+            std::string value =
+                line.asRange ? Dec(Range(frame, line.first, line.last)) : one(line.first);
             lines.push_back(line.label + value + ") ");
         }
     }

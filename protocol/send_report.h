@@ -10,6 +10,9 @@ namespace zb {
 // by a blank.
 std::string ByteList(std::string_view frame);
 
+// The journal line of a frame sent: date, blank, time, " : Send : ", the byte list.
+std::string SendLine(const std::string& date, const std::string& time, std::string_view frame);
+
 // "Tipo Messaggio inviato = 4       Lunghezza messaggio inviato = 15       (0) (4) ..."
 std::string ReportHeader(int messageType, std::string_view frame);
 

@@ -1,6 +1,7 @@
 #include "receiver/decoded_line.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "protocol/codec.h"
@@ -18,20 +19,6 @@ std::string_view Bytes(std::string_view message, int first, int last) {
 
 int Resolve(int position, int length) {
     return position > 0 ? position : length + position;
-}
-
-// Number of the checksum field, 0 when the message is too short to carry one.
-long long ChecksumField(std::string_view message) {
-    int length = static_cast<int>(message.size());
-    if (length < 6) return 0;
-    return static_cast<long long>(BytesValue(Bytes(message, length - 5, length - 2)));
-}
-
-// Sum of every byte before the checksum field; the sum of no bytes is 0.
-long long SumBeforeChecksum(std::string_view message) {
-    int length = static_cast<int>(message.size());
-    if (length < 7) return 0;
-    return static_cast<long long>(ByteSum(Bytes(message, 1, length - 6)));
 }
 
 void AppendByteValues(std::string& out, std::string_view bytes) {
@@ -64,10 +51,6 @@ void AppendItem(std::string& out, const Item& item, std::string_view message) {
 
 }  // namespace
 
-bool ChecksumSound(std::string_view message) {
-    return SumBeforeChecksum(message) == ChecksumField(message);
-}
-
 std::optional<std::string_view> ItemBytes(const Item& item, std::string_view message) {
     int length = static_cast<int>(message.size());
     int first = Resolve(item.first, length);
@@ -76,6 +59,18 @@ std::optional<std::string_view> ItemBytes(const Item& item, std::string_view mes
     int emptyAllowed = item.show == Show::Characters ? 1 : 0;
     if (first < 1 || last > length || first > last + emptyAllowed) return std::nullopt;
     return first > last ? std::string_view{} : Bytes(message, first, last);
+}
+
+long long ChecksumField(std::string_view message) {
+    int length = static_cast<int>(message.size());
+    if (length < 6) return 0;
+    return static_cast<long long>(BytesValue(Bytes(message, length - 5, length - 2)));
+}
+
+long long SumBeforeChecksum(std::string_view message) {
+    int length = static_cast<int>(message.size());
+    if (length < 7) return 0;
+    return static_cast<long long>(ByteSum(Bytes(message, 1, length - 6)));
 }
 
 int Xmillesimi(std::int32_t tickCount) {
@@ -99,8 +94,9 @@ std::string TimeStamp(Clock& clock) {
 
 void AppendDecodedItems(std::string& line, const MessageType& type, std::string_view message) {
     for (const Item& item : type.items) AppendItem(line, item, message);
-    line += ChecksumSound(message) ? std::string_view("CS=Ok ") : type.koText;
-    AppendDecimal(line, SumBeforeChecksum(message));
+    long long sum = SumBeforeChecksum(message);
+    line += sum == ChecksumField(message) ? std::string_view("CS=Ok ") : type.koText;
+    AppendDecimal(line, sum);
 }
 
 std::string DecodedLine(Clock& clock, const MessageType& type, std::string_view message) {

@@ -19,13 +19,17 @@ int Xmillesimi(std::int32_t tickCount);
 // Date, blank, time, ".", xmillesimi, " : ". Reads the clock once for each part.
 std::string TimeStamp(Clock& clock);
 
-// True when the checksum field (the four bytes before CR LF) holds the sum of every byte before
-// it. A message too short to carry the field compares 0 with 0.
-bool ChecksumSound(std::string_view message);
-
-// The bytes `item` covers in `message`; nothing when the message is too short for them. A text
-// item may cover no byte at all ("Dati=() "); every other item needs at least one.
+// The bytes `item` covers in `message`; nullopt when the message is too short for it (the item
+// is then left out). A text item may cover no byte at all.
 std::optional<std::string_view> ItemBytes(const Item& item, std::string_view message);
+
+// The number in the checksum field (the 4 bytes before CR LF); 0 when the message is too short
+// to carry one.
+long long ChecksumField(std::string_view message);
+
+// The sum of every byte before the checksum field; the sum of no bytes is 0. The message is
+// sound when it equals ChecksumField.
+long long SumBeforeChecksum(std::string_view message);
 
 // Appends the items of `message` in the display order of `type` and the verdict. Items the
 // message is too short for are left out; nothing fails whatever the bytes or the length.

@@ -10,13 +10,6 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-void Decode(Console& console, const MessageType& type) {
-    ModuleState& state = console.state;
-    std::string line = DecodedLine(console.clock, type, state.MsgRicevuto);
-    console.view.PrependLine(Ctl::txtDatiRicevuti, line);
-    ScriviLogRicevuti(console.logPath, line, state.MsgRicevuto);
-}
-
 }  // namespace
 
 std::size_t FirstPieceLength(std::string_view buffer) {
@@ -32,9 +25,19 @@ bool CutOnePiece(ModuleState& state) {
     return true;
 }
 
+void JournalSink::Take(const MessageType& type, std::string_view message) {
+    std::string line = DecodedLine(console_.clock, type, message);
+    console_.view.PrependLine(Ctl::txtDatiRicevuti, line);
+    ScriviLogRicevuti(console_.logPath, line, message);
+}
+
 DispatchOutcome Dispatch(Console& console) {
+    JournalSink journal(console);
+    return Dispatch(console.state.MsgRicevuto, journal);
+}
+
+DispatchOutcome Dispatch(std::string& held, MessageSink& sink) {
     DispatchOutcome outcome;
-    std::string& held = console.state.MsgRicevuto;
     if (held.empty()) return outcome;
     // A lone start byte has no type yet; it cannot be held (every piece ends in CR LF).
     const MessageType* type =
@@ -45,10 +48,9 @@ DispatchOutcome Dispatch(Console& console) {
     }
     std::size_t length = held.size();
     if (type->length == kAnyLength || static_cast<std::size_t>(type->length) == length) {
-        Decode(console, *type);
-        outcome.decoded = true;
-        outcome.message = std::move(held);
+        sink.Take(*type, held);
         held.clear();
+        outcome.decoded = true;
     } else if (length > static_cast<std::size_t>(type->length)) {
         // Grows only by whole pieces, so it can never match: give up its first piece.
         outcome.giveBack = held.substr(FirstPieceLength(held));

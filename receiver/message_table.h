@@ -20,10 +20,14 @@ enum class Show : std::uint8_t {
 // One item of a decoded line: label, then the bytes from `first` to `last`, then ") ".
 // A position above 0 counts from the start of the message (1 = first byte); 0 or below counts
 // back from its end (0 = last byte, -1 = the one before...), so one item fits every length.
+// `key` names the field for other programs (jsonl, csv): ASCII, named for what the field
+// means, or for its label where the layout gives no meaning; empty for the bytes that carry
+// nothing of their own (CR, LF) or whose layout is not known. Keys are an interface: keep them.
 struct Item {
     std::string_view label;
     int first;
     int last;
+    std::string_view key = {};
     Show show = Show::Number;
 };
 
@@ -32,6 +36,7 @@ struct MessageType {
     int length;  // total bytes, start byte to LF; kAnyLength: decoded whatever its length
     std::span<const Item> items;  // in display order
     std::string_view koText;      // verdict of an unsound message
+    std::string_view name;        // what the message is, for other programs ("passing")
 };
 
 inline constexpr int kAnyLength = 0;

@@ -31,18 +31,20 @@ void Timer1Tick(Console& console) {
     CutBackTextAreas(console.view);
 }
 
-int DecodeAvailable(Console& console, const MessageSink& onMessage) {
+int DecodeAvailable(Console& console) {
+    JournalSink journal(console);
+    return DecodeAvailable(console.state, journal);
+}
+
+int DecodeAvailable(ModuleState& state, MessageSink& sink) {
     // Work on a cursor into the buffer, so a long backlog is not shifted once per piece.
-    std::string buffer = std::move(console.state.BufferRx);
-    console.state.BufferRx.clear();
+    std::string buffer = std::move(state.BufferRx);
+    state.BufferRx.clear();
     std::size_t offset = 0;
     int lines = 0;
     for (;;) {
-        DispatchOutcome outcome = Dispatch(console);
-        if (outcome.decoded) {
-            ++lines;
-            if (onMessage) onMessage(outcome.message);
-        }
+        DispatchOutcome outcome = Dispatch(state.MsgRicevuto, sink);
+        if (outcome.decoded) ++lines;
         if (!outcome.giveBack.empty()) {
             buffer = outcome.giveBack + buffer.substr(offset);
             offset = 0;
@@ -50,10 +52,10 @@ int DecodeAvailable(Console& console, const MessageSink& onMessage) {
         }
         std::size_t piece = FirstPieceLength(std::string_view(buffer).substr(offset));
         if (piece == 0) break;
-        console.state.MsgRicevuto.append(buffer, offset, piece);
+        state.MsgRicevuto.append(buffer, offset, piece);
         offset += piece;
     }
-    console.state.BufferRx = buffer.substr(offset);
+    state.BufferRx = buffer.substr(offset);
     return lines;
 }
 

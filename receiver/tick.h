@@ -2,9 +2,7 @@
 
 // The receive path, driven by the 100 ms timer.
 
-#include <functional>
-#include <string_view>
-
+#include "receiver/framing.h"
 #include "seams/console.h"
 
 namespace zb {
@@ -16,12 +14,11 @@ namespace zb {
 // having delivered nothing.
 void Timer1Tick(Console& console);
 
-// Gets each message decoded, its journal line already written.
-using MessageSink = std::function<void(std::string_view message)>;
-
 // Reads nothing from the port: cuts and examines pieces of BufferRx until nothing more can be
-// decoded, exactly as a run of ticks would. Returns how many journal lines it wrote; hands each
-// message decoded to `onMessage` when one is given.
-int DecodeAvailable(Console& console, const MessageSink& onMessage = {});
+// decoded, exactly as a run of ticks would. Returns how many journal lines it wrote.
+int DecodeAvailable(Console& console);
+
+// The same on the receive buffers alone, handing each complete message to `sink`.
+int DecodeAvailable(ModuleState& state, MessageSink& sink);
 
 }  // namespace zb

@@ -27,4 +27,16 @@ inline constexpr const char* kFlowBoth =
 inline constexpr const char* kDtr = "la linea DTR non è comandabile su questo dispositivo";
 inline constexpr const char* kInputLen = "lunghezza di lettura non valida";
 
+// A port on a network address, tcp://HOST:PORT.
+inline constexpr const char* kTcpNoPort = "porta TCP mancante (atteso tcp://HOST:PORTA)";
+inline constexpr const char* kTcpPortRange = "porta TCP non valida (ammesse da 1 a 65535)";
+inline constexpr const char* kTcpBadAddress =
+    "indirizzo di rete non valido (atteso tcp://HOST:PORTA, IPv6 tra parentesi quadre)";
+inline constexpr const char* kTcpHostNotFound = "nome host non trovato";
+inline constexpr const char* kTcpRefused =
+    "connessione rifiutata (nessun servizio in ascolto su quella porta)";
+inline constexpr const char* kTcpNoAnswer = "nessuna risposta entro il tempo di attesa";
+inline constexpr const char* kTcpConnectFailed = "connessione non riuscita";
+inline constexpr const char* kTcpLost = "connessione chiusa o interrotta dal server, porta chiusa";
+
 }  // namespace zb::port_text

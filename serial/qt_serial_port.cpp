@@ -7,12 +7,16 @@
 
 #include "seams/port_texts.h"
 #include "serial/native_port.h"
+#include "serial/port_io.h"
 
 namespace zb {
 namespace {
 
-// Counts the console reads are 16-bit.
-constexpr qint64 kCountLimit = 65535;
+using port_io::Count;
+using port_io::PortLabel;
+using port_io::TakeHeld;
+using port_io::TakeWaiting;
+
 // Read rounds per poll: each takes one chunk of QSerialPort's buffer size.
 constexpr int kReadRounds = 64;
 // Opening a port that is busy: attempts, and the pause between them.
@@ -73,15 +77,6 @@ std::string OpenFailureText(const QSerialPort& port, const std::string& device) 
             return std::string(port_text::kOpenFailed) + " (" + port.errorString().toStdString() +
                    ")";
     }
-}
-
-int Clamp(qint64 count) {
-    return static_cast<int>(std::clamp<qint64>(count, 0, kCountLimit));
-}
-
-std::string PortLabel(int number, const std::string& device) {
-    std::string name = "porta COM" + std::to_string(number);
-    return device.empty() ? name : name + " (" + device + ")";
 }
 
 }  // namespace
@@ -266,22 +261,17 @@ void QtSerialPort::SetPortOpen(bool open) {
 
 int QtSerialPort::InBufferCount() {
     Pump();
-    if (!port_->isOpen()) return Clamp(static_cast<qint64>(leftover_.size()));
-    return Clamp(port_->bytesAvailable());
+    if (!port_->isOpen()) return Count(static_cast<qint64>(leftover_.size()));
+    return Count(port_->bytesAvailable());
 }
 
 std::string QtSerialPort::Input() {
     Pump();
     if (!port_->isOpen()) {
         if (leftover_.empty()) ThrowPendingOrClosed();
-        std::size_t n =
-            inputLen_ > 0 ? std::min<std::size_t>(inputLen_, leftover_.size()) : leftover_.size();
-        std::string bytes = leftover_.substr(0, n);
-        leftover_.erase(0, n);
-        return bytes;
+        return TakeHeld(leftover_, inputLen_);
     }
-    const QByteArray bytes = inputLen_ > 0 ? port_->read(inputLen_) : port_->readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return TakeWaiting(*port_, inputLen_);
 }
 
 void QtSerialPort::Output(const std::string& frame) {
@@ -299,7 +289,7 @@ void QtSerialPort::Output(const std::string& frame) {
 int QtSerialPort::OutBufferCount() {
     Pump();
     if (!port_->isOpen()) ThrowPendingOrClosed();
-    return Clamp(port_->bytesToWrite() + native::DriverOutQueue(port_->handle()));
+    return Count(port_->bytesToWrite() + native::DriverOutQueue(port_->handle()));
 }
 
 void QtSerialPort::SetDTREnable(bool high) {

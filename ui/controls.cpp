@@ -1,5 +1,6 @@
 #include "ui/controls.h"
 
+#include <qdrawutil.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -32,13 +34,28 @@ QString Caption(const Control& row) {
     return QString::fromUtf8(row.caption ? row.caption : "");
 }
 
+// A label whose single border keeps the ordinary frame colour (the window text colour) while its
+// text is drawn in another: Qt draws a plain border in the colour of the text.
+class NoteLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        qDrawPlainRect(&painter, frameRect(), palette().color(QPalette::WindowText), lineWidth());
+    }
+};
+
 QWidget* Make(QWidget* container, const Control& row, const QString& caption) {
     switch (row.kind) {
         case Kind::Frame:
             return new QGroupBox(caption, container);
         case Kind::Label:
         case Kind::NoteLabel: {
-            auto* label = new QLabel(caption, container);
+            auto* label = row.kind == Kind::NoteLabel ? new NoteLabel(caption, container)
+                                                      : new QLabel(caption, container);
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             return label;
@@ -108,15 +125,17 @@ void FitToCaption(QWidget* control, Kind kind, const QString& caption) {
     }
 }
 
-// A single border on light grey, the text in the colour of an active title bar.
+// A single border on light grey, the text in the colour of an active title bar (the highlight,
+// the same in an active and an inactive window).
 void MakeNote(QLabel* label) {
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setLineWidth(1);
     label->setAutoFillBackground(true);
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, QColor(224, 224, 224));
-    pal.setColor(QPalette::WindowText, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
     label->setPalette(pal);
+    label->setForegroundRole(QPalette::Highlight);
 }
 
 // The size of the window with its title bar and borders.
@@ -172,6 +191,11 @@ std::vector<QWidget*> AddControls(QWidget* root, std::span<const Control> rows) 
         built.push_back(AddControl(container, row));
     }
     return built;
+}
+
+void SetLabels(QWidget* root, std::span<const LabelFor> pairs) {
+    for (const LabelFor& pair : pairs)
+        root->findChild<QLabel*>(pair.label)->setBuddy(root->findChild<QWidget*>(pair.control));
 }
 
 void CentreOnScreenWhenShown(QWidget& window) {

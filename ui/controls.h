@@ -61,6 +61,16 @@ QWidget* AddControl(QWidget* container, const Control& row);
 // controls in the rows' order.
 std::vector<QWidget*> AddControls(QWidget* root, std::span<const Control> rows);
 
+// A label and the control beside it that it names: assistive tools read the label's caption as
+// the control's name.
+struct LabelFor {
+    const char* label;
+    const char* control;
+};
+
+// Ties each label to its control, both found by name under `root`.
+void SetLabels(QWidget* root, std::span<const LabelFor> pairs);
+
 // Places a top-level window, by its outer size (title bar and borders included), in the middle
 // of the screen's work area when it is first shown: only then does the platform know its frame.
 void CentreOnScreenWhenShown(QWidget& window);

@@ -17,6 +17,7 @@
 #include "ui/app_icon.h"
 #include "ui/control_names.h"
 #include "ui/dialog_font.h"
+#include "ui/fit_text.h"
 #include "ui/logic/port_menu.h"
 #include "ui/logic/startup.h"
 #include "ui/setup_field.h"
@@ -168,9 +169,19 @@ void MainWindow::SetFieldValid(Ctl control, bool valid) {
 }
 
 void MainWindow::SetStatusPanel(const std::string& key, const std::string& text) {
-    auto panel = panels_.find(key);
-    if (panel == panels_.end()) return;
-    panel->second->setText(Q(text));  // QLabel repaints only when the text changed
+    auto found = panels_.find(key);
+    if (found == panels_.end()) return;
+    QLabel* panel = found->second;
+    const QString shown = Q(text);
+    if (panel->text() == shown) return;  // every tick writes the panels, mostly unchanged
+    panel->setText(shown);
+    if (!fittedPanels_.count(panel)) return;
+    // A text too long for the panel (a long date and time) is set smaller, the panel's width
+    // kept; a shorter one gets the bar's own font back.
+    const QRect room = panel->contentsRect();
+    const QFont font = FittedFont(panel->parentWidget()->font(), shown,
+                                  QSizeF(room.width() - panel->indent(), room.height()), 0);
+    if (font != panel->font()) panel->setFont(font);
 }
 
 void MainWindow::SetCommandButtonsVisible(bool visible) {

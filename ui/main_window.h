@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "seams/console.h"
@@ -107,6 +108,8 @@ class MainWindow : public QMainWindow, public ConsoleView, public Operator {
     std::map<Ctl, QCheckBox*> boxes_;
     std::map<int, QPushButton*> comando_;
     std::map<std::string, QLabel*> panels_;
+    // The panels of a fixed width, whose texts are fitted to them.
+    std::set<QLabel*> fittedPanels_;
     QAction* mnuOpen_ = nullptr;
     QTimer* timer1_ = nullptr;
     QTableWidget* grid_ = nullptr;

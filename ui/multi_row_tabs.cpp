@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -30,6 +32,40 @@ const SwitchKey kSwitchKeys[] = {
 MultiRowTabs* InnermostTabs(QWidget* widget) {
     for (; widget != nullptr; widget = widget->parentWidget())
         if (auto* tabs = qobject_cast<MultiRowTabs*>(widget)) return tabs;
+    return nullptr;
+}
+
+// A tab as assistive tools see it: a page tab, selected while its page is shown, whose one
+// action chooses it as a click does (so an invalid set-up field can refuse it).
+class AccessibleTab : public QAccessibleWidget {
+  public:
+    explicit AccessibleTab(TabButton* tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text kind) const override {
+        const QString text = QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name && text.isEmpty() ? Tab()->text() : text;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = Tab()->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) Tab()->click();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    TabButton* Tab() const { return static_cast<TabButton*>(widget()); }
+};
+
+QAccessibleInterface* TabsAccessibility(const QString& className, QObject* object) {
+    if (className == QLatin1String(TabButton::staticMetaObject.className()))
+        return new AccessibleTab(static_cast<TabButton*>(object));
+    if (className == QLatin1String(MultiRowTabs::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::PageTabList);
     return nullptr;
 }
 
@@ -71,6 +107,8 @@ void TabButton::paintEvent(QPaintEvent*) {
 
 MultiRowTabs::MultiRowTabs(int tabsPerRow, int tabHeight, QWidget* parent)
     : QWidget(parent), tabsPerRow_(tabsPerRow), tabHeight_(tabHeight) {
+    static const bool accessible = (QAccessible::installFactory(TabsAccessibility), true);
+    (void)accessible;
     group_.setExclusive(true);
     connect(&group_, &QButtonGroup::idClicked, this, &MultiRowTabs::SelectByOperator);
     AddSwitchKeys();

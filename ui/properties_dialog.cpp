@@ -83,6 +83,13 @@ QWidget* PropertiesDialog::BuildPanel() {
     NameControl(panel, "fraSettings");
     panel->resize(Px(5445), Px(3495));
     AddControls(panel, rows);
+    constexpr LabelFor kListLabels[] = {
+        {"Label1", "cboPort"},
+        {"Label3", "cboDataBits"},
+        {"Label4", "cboParity"},
+        {"Label5", "cboStopBits"},
+    };
+    SetLabels(panel, kListLabels);
 
     cboPort_ = panel->findChild<QComboBox*>("cboPort");
     cboSpeed_ = panel->findChild<QComboBox*>("cboSpeed");

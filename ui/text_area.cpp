@@ -1,5 +1,6 @@
 #include "ui/text_area.h"
 
+#include <QFontInfo>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -32,7 +33,15 @@ QString VisibleControls(const QString& text) {
     return shown;
 }
 
-TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {}
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
+    // The symbols that stand for control bytes (U+2400 on) are missing from the usual sans fonts
+    // of a Debian desktop: FreeSans (fonts-freefont-ttf) draws them, the rest stays as it was.
+    // (The family the font resolves to comes first: a generic name such as "Sans Serif" in a
+    // list of families would resolve to another font.)
+    QFont shown = font();
+    shown.setFamilies({QFontInfo(shown).family(), QStringLiteral("FreeSans")});
+    setFont(shown);
+}
 
 template <typename Edit>
 void TextArea::ProgramEdit(Edit&& edit) {

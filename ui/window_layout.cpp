@@ -1,4 +1,5 @@
 // Building the main window's controls from the layout tables.
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -94,6 +95,15 @@ constexpr Control kTestTab[] = {
 };
 // clang-format on
 
+// The labels beside the fields, which name them.
+constexpr LabelFor kFieldLabels[] = {
+    {"Label8", "SetUpH_4byte"},    {"Label4", "SetUpH_1byte_04"}, {"Label5", "SetUpH_1byte_03"},
+    {"Label6", "SetUpH_1byte_02"}, {"Label7", "SetUpH_1byte_01"}, {"Label9", "Cicli"},
+    {"Label3", "Pausa"},
+};
+
+constexpr int kGridFixedColumnTwips = 375;
+
 struct PanelLayout {
     const char* key;
     int widthTwips;  // 0: the rest of the bar
@@ -133,6 +143,12 @@ void MainWindow::BuildWindow() {
     BuildGrid(sstab2->page(4));
     BuildTestTab(sstab2->page(5));
     sstab2->setCurrentIndex(kFirstOuterTab);
+    SetLabels(client, kFieldLabels);
+    // The text areas and the grid have no caption: each is named after its tab.
+    for (int i = 0; i < sstab2->count(); ++i)
+        for (auto* area :
+             sstab2->page(i)->findChildren<QAbstractScrollArea*>(Qt::FindDirectChildrenOnly))
+            area->setAccessibleName(sstab2->tabText(i));
 
     // The stored client area holds the status bar; the menu bar comes on top of it.
     resize(Px(18045), menuBar()->sizeHint().height() + Px(10710));
@@ -168,10 +184,14 @@ void MainWindow::BuildStatusBar() {
         panel->setProperty("key", entry.key);
         panel->setToolTip(entry.toolTip);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (entry.widthTwips > 0)
+        if (entry.widthTwips > 0) {
             panel->setFixedWidth(Px(entry.widthTwips));
-        else
+            // a fixed indent, so that the room for a text fitted to the panel is known
+            panel->setIndent(panel->fontMetrics().horizontalAdvance('x') / 2);
+            fittedPanels_.insert(panel);
+        } else {
             panel->setMinimumWidth(1);
+        }
         bar->addWidget(panel, entry.widthTwips > 0 ? 0 : 1);
         panels_[entry.key] = panel;
     }
@@ -259,6 +279,9 @@ void MainWindow::BuildGrid(QWidget* page) {
     QStringList emptyRows;
     for (int r = 0; r < 34; ++r) emptyRows << "";
     grid_->setVerticalHeaderLabels(emptyRows);
+    // The fixed column holds no text, yet the operator resizes the rows by dragging in it: wide
+    // enough to aim at, about a row's height.
+    grid_->verticalHeader()->setFixedWidth(Px(kGridFixedColumnTwips));
 }
 
 void MainWindow::LabelGrid() {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The console's own port, tick and handlers on one side of a pseudo-terminal, the simulated
-// decoder on the other, in a thread of its own.
+// The console's own port, tick and handlers on one side of a line, the simulated decoder on the
+// other, in a thread of its own: a pseudo-terminal here, a network connection in
+// network_decoder.h.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@
 #include "fakes/fakes.h"
 #include "receiver/tick.h"
 #include "seams/console.h"
+#include "serial/device_port.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
-#include "serial/qt_serial_port.h"
 #include "tools/sim/pseudo_terminal.h"
 #include "tools/sim/sim_runner.h"
 #include "ui/logic/port_menu.h"
@@ -31,21 +32,14 @@ inline sim::RunnerOptions QuietDecoder() {
     return options;
 }
 
-class ConsoleOverPty : public testing::Test {
+// The console's side: its port (the one the window uses), tick, journal and log.
+class ConsoleOverLine : public testing::Test {
   protected:
-    void StartSim(sim::RunnerOptions options = QuietDecoder()) {
-        sim_ = std::make_unique<sim::SimRunner>(line_.Master(), std::move(options));
-        sim_->Start();
-    }
-    void TearDown() override {
-        if (sim_) sim_->Stop();
-    }
-
-    // Points Com1 at the pseudo-terminal for this run and opens it from the menu.
-    void OpenPort() {
+    // Points Com1 at `device` for this run and opens it from the menu.
+    void OpenPort(const std::string& device) {
         ASSERT_TRUE(dir_.isValid());
         console_.logPath = dir_.filePath("Zb_Test_Log.txt").toStdString();
-        resolver_.Override(1, line_.Path());
+        resolver_.Override(1, device);
         port_.SetCommPort(1);
         port_.SetInputLen(0);
         console_.state.IdDecoder = std::string(1, '\1');
@@ -92,17 +86,34 @@ class ConsoleOverPty : public testing::Test {
     // The receive log's lines (CR LF ends).
     std::vector<std::string> LogLines();
 
-    sim::PseudoTerminal line_;
-    std::unique_ptr<sim::SimRunner> sim_;
+    // `sim` sends four passings of type 80 (its only type), the first with `kind` of line fault:
+    // the console decodes, in order and once each, every passing the fault left whole.
+    void ExpectRecoveryFrom(sim::SimRunner& sim, sim::FaultKind kind);
+
     MemorySettingsStore store_;
     PortResolver resolver_{store_};
-    QtSerialPort port_{resolver_};
+    DevicePort port_{resolver_};
     ScriptedOperator op_;
     QtClock clock_;
     QtPacer pacer_;
     MemoryView view_;
     Console console_{port_, op_, clock_, pacer_, view_};
     QTemporaryDir dir_;
+};
+
+class ConsoleOverPty : public ConsoleOverLine {
+  protected:
+    void StartSim(sim::RunnerOptions options = QuietDecoder()) {
+        sim_ = std::make_unique<sim::SimRunner>(line_.Master(), std::move(options));
+        sim_->Start();
+    }
+    void TearDown() override {
+        if (sim_) sim_->Stop();
+    }
+    void OpenPort() { ConsoleOverLine::OpenPort(line_.Path()); }
+
+    sim::PseudoTerminal line_;
+    std::unique_ptr<sim::SimRunner> sim_;
 };
 
 // Progressive numbers of the decoded passing lines, oldest first ("Prg=(" and "Progr=(").

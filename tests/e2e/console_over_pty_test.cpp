@@ -157,26 +157,7 @@ TEST_P(FaultRecovery, TheNextSoundMessageIsDecoded) {
     options.sim.passingTypes = {80};
     StartSim(options);
     OpenPort();
-    const sim::FaultKind kind = GetParam();
-    sim_->Post([kind](sim::SimDecoder& d, sim::FaultInjector& faults, Ms now) {
-        faults.ForceNext(kind);
-        return d.Burst(now, 4);
-    });
-    ASSERT_TRUE(TickUntil([&] {
-        auto numbers = Progressives(Journal());
-        return std::find(numbers.begin(), numbers.end(), 4) != numbers.end();
-    }));
-    TickFor(200);
-    std::vector<long> numbers = Progressives(Journal());
-    EXPECT_EQ(std::set<long>(numbers.begin(), numbers.end()).size(), numbers.size());
-    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
-    const bool damagedIsLost = kind == sim::FaultKind::Noise || kind == sim::FaultKind::DroppedByte;
-    if (!damagedIsLost) {
-        EXPECT_EQ(numbers, (std::vector<long>{1, 2, 3, 4}));
-    }
-    std::size_t ko = 0;
-    for (const std::string& line : Decoded(80)) ko += line.find("CS=  KO") != std::string::npos;
-    EXPECT_EQ(ko, kind == sim::FaultKind::BadChecksum ? 1u : 0u);
+    ExpectRecoveryFrom(*sim_, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, FaultRecovery,

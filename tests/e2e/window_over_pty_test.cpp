@@ -1,5 +1,6 @@
-// The whole console window, offscreen, on its Qt serial port and the receiver's tick, with Com1
-// pointed for this run only at the simulated decoder on the far side of a pseudo-terminal.
+// The whole console window, offscreen, on its port and the receiver's tick, with Com1 pointed for
+// this run only at the simulated decoder: on the far side of a pseudo-terminal, or at its address
+// on the loopback network (as `scripts/zb run tcp://...` drives it).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,12 +14,11 @@
 #include "fakes/fakes.h"
 #include "receiver/tick.h"
 #include "seams/port_texts.h"
+#include "serial/device_port.h"
 #include "serial/port_resolver.h"
 #include "serial/qt_platform.h"
-#include "serial/qt_serial_port.h"
 #include "tests/e2e/console_over_pty.h"
-#include "tools/sim/pseudo_terminal.h"
-#include "tools/sim/sim_runner.h"
+#include "tests/e2e/decoder_line.h"
 #include "ui/logic/startup.h"
 #include "ui/main_window.h"
 
@@ -28,12 +28,11 @@ namespace {
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
-struct WindowOverPty : ::testing::Test {
-    sim::PseudoTerminal line;
-    std::unique_ptr<sim::SimRunner> decoder;
+struct WindowOverLine : ::testing::TestWithParam<Route> {
+    std::unique_ptr<DecoderLine> decoder;
     MemorySettingsStore store;
     PortResolver resolver{store};
-    QtSerialPort port{resolver};
+    DevicePort port{resolver};
     QtClock clock;
     QtPacer pacer;
     ScriptedOperator op{{"1"}};
@@ -42,9 +41,9 @@ struct WindowOverPty : ::testing::Test {
     // Starts the decoder, starts the window up with the decoder number 1 and opens the port from
     // the menu.
     void Open(sim::RunnerOptions options = QuietDecoder()) {
-        decoder = std::make_unique<sim::SimRunner>(line.Master(), options);
-        decoder->Start();
-        resolver.Override(1, line.Path());
+        decoder = std::make_unique<DecoderLine>(GetParam(), options);
+        ASSERT_EQ(decoder->Error(), "");
+        resolver.Override(1, decoder->Device());
         window = std::make_unique<MainWindow>(
             WindowParts{port, clock, pacer, store, Timer1Tick, {}, &op});
         window->Load();
@@ -75,7 +74,7 @@ struct WindowOverPty : ::testing::Test {
     }
 };
 
-TEST_F(WindowOverPty, StartUpOpenFromTheMenuAndACommandAnsweredInTheJournal) {
+TEST_P(WindowOverLine, StartUpOpenFromTheMenuAndACommandAnsweredInTheJournal) {
     Open();
     ASSERT_EQ(op.prompts.size(), 1u);
     EXPECT_EQ(op.prompts[0].text, kDecoderPrompt);
@@ -97,7 +96,7 @@ TEST_F(WindowOverPty, StartUpOpenFromTheMenuAndACommandAnsweredInTheJournal) {
     EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(WindowOverPty, AnAutomaticTestCycleGetsEveryAnswer) {
+TEST_P(WindowOverLine, AnAutomaticTestCycleGetsEveryAnswer) {
     Open();
     window->SetText(Ctl::Cicli, "1");
     window->SetText(Ctl::Pausa, "20");
@@ -107,21 +106,21 @@ TEST_F(WindowOverPty, AnAutomaticTestCycleGetsEveryAnswer) {
         EXPECT_TRUE(JournalHas(answer)) << answer;
 }
 
-// The device goes away (a USB adapter pulled out) while passings stream in.
-TEST_F(WindowOverPty, TheDeviceVanishingIsToldOnceAndTheWindowFollowsTheClosedPort) {
+// The device goes away (a USB adapter pulled out, the device server gone) while passings stream
+// in.
+TEST_P(WindowOverLine, TheDeviceVanishingIsToldOnceAndTheWindowFollowsTheClosedPort) {
     sim::RunnerOptions options = QuietDecoder();
     options.sim.autoSend = true;
     options.sim.rate = 50;
     Open(options);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Progressives(Journal()).size() >= 3; }, 3000));
     decoder->Stop();
-    line.Close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !op.messages.empty(); }, 3000));
     QTest::qWait(500);  // five more ticks
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].icon, Operator::Icon::Warning);
     EXPECT_EQ(op.messages[0].caption, "Zb Test");
-    EXPECT_EQ(op.messages[0].text, "porta COM1 (" + line.Path() + "): " + port_text::kGone);
+    EXPECT_EQ(op.messages[0].text, decoder->LostText());
     EXPECT_FALSE(port.PortOpen());
     EXPECT_FALSE(OpenEntry()->isChecked());
     EXPECT_TRUE(window->findChild<QPushButton*>("Comando_1")->isHidden());
@@ -135,6 +134,11 @@ TEST_F(WindowOverPty, TheDeviceVanishingIsToldOnceAndTheWindowFollowsTheClosedPo
     EXPECT_FALSE(ComandoClick(window->console(), 1));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, WindowOverLine, ::testing::Values(Route::Pty, Route::SimListen),
+                         [](const ::testing::TestParamInfo<Route>& info) {
+                             return RouteName(info.param);
+                         });
 
 }  // namespace
 }  // namespace zb::e2e

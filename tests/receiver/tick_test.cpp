@@ -176,13 +176,8 @@ TEST(DecodeAvailable, DecodesEveryCompleteMessageAndKeepsTheRest) {
     ReceiverRig rig;
     rig.console.state.BufferRx = Bytes(std::string("00 50 01 0D 0A ") + kExecuted131 + " " +
                                        kPassingWithCrLf + " " + kHeadOnly134 + " 00 83 01 01");
-    std::vector<std::string> handed;
-    auto sink = [&handed](std::string_view message) { handed.emplace_back(message); };
-    EXPECT_EQ(DecodeAvailable(rig.console, sink), 3);
+    EXPECT_EQ(DecodeAvailable(rig.console), 3);
     EXPECT_EQ(rig.Decoded(), (std::vector<std::string>{kLine131, kLinePassingWithCrLf, kLine134}));
-    // Each message whole, as its line was written; the given-up noise is none of them.
-    EXPECT_EQ(handed, (std::vector<std::string>{Bytes(kExecuted131), Bytes(kPassingWithCrLf),
-                                                Bytes(kHeadOnly134)}));
     EXPECT_EQ(rig.console.state.BufferRx, Bytes("00 83 01 01"));
     EXPECT_EQ(DecodeAvailable(rig.console), 0);
 }

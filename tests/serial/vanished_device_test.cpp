@@ -3,26 +3,20 @@
 // polling it afterwards costs next to no processor time.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <QEventLoop>
-#include <QTimer>
 #include <functional>
 
 #include "fakes/fakes.h"
 #include "seams/port_texts.h"
 #include "serial/qt_serial_port.h"
 #include "tests/serial/pty.h"
+#include "tests/support/event_loop.h"
 
 namespace zb {
 namespace {
 
-double CpuMilliseconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
+using test::CpuMilliseconds;
+using test::RunConsole;
 
 class VanishedDeviceTest : public ::testing::Test {
   protected:
@@ -31,17 +25,6 @@ class VanishedDeviceTest : public ::testing::Test {
         resolver.Override(1, pty.path());
         port.SetPortOpen(true);
         ASSERT_TRUE(port.PortOpen());
-    }
-
-    // Runs the event loop for ms, with a 100 ms tick as the console's timer gives.
-    static void RunConsole(int ms, const std::function<void()>& tick) {
-        QEventLoop loop;
-        QTimer timer;
-        timer.setInterval(100);
-        QObject::connect(&timer, &QTimer::timeout, tick);
-        timer.start();
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
     }
 
     // Processor time, in ms, of one second of the console running.

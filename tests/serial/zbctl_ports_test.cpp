@@ -56,12 +56,27 @@ TEST_F(ZbctlPortsTest, ListsFiftyPortsAndPinsAndUnpinsInTheConsolesSettings) {
     EXPECT_FALSE(Line(Zbctl({}), "Com7").contains("/dev/zb-bench-adapter"));
 }
 
+// A network address is pinned like a device; whether it answers shows only when it is opened.
+TEST_F(ZbctlPortsTest, PinsANetworkAddress) {
+    ASSERT_TRUE(config.isValid());
+    Outcome map = Zbctl({"map", "4", "tcp://[::1]:4001"});
+    ASSERT_EQ(map.status, 0) << map.err.toStdString();
+    QSettings stored(config.path() + "/Zb Test/Zb Test.conf", QSettings::IniFormat);
+    EXPECT_EQ(stored.value("Ports/COM4").toString(), "tcp://[::1]:4001");
+    QString line = Line(Zbctl({}), "Com4");
+    EXPECT_TRUE(line.contains("tcp://[::1]:4001 ")) << line.toStdString();
+    EXPECT_TRUE(line.contains(" network ")) << line.toStdString();
+    EXPECT_TRUE(line.contains("pinned")) << line.toStdString();
+}
+
 TEST_F(ZbctlPortsTest, BadUsageExitsTwoWithOneLine) {
     const QStringList cases[] = {
         {"map", "0", "/dev/x"},
         {"map", "51", "/dev/x"},
         {"map", "3x", "/dev/x"},
         {"map", "3"},
+        {"map", "3", "tcp://127.0.0.1"},
+        {"map", "3", "tcp://::1:4001"},
         {"unmap"},
         {"unmap", "-1"},
         {"unmap", "2", "x"},

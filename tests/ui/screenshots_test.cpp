@@ -27,8 +27,8 @@ struct ScreenshotTest : ::testing::Test, test::WindowFixture {};
 TEST_F(ScreenshotTest, MainWindowTabsAndDialogs) {
     Load();
     window->MnuOpenClick();
-    window->PrependLine(Ctl::txtDatiRicevuti,
-                        "11/12/2026 18:44:25 : Send : (0) (1) (1) (0) (0) (0) (1) (13) (10) ");
+    window->ComandoClick(1);  // a send report, its character line with control bytes
+    window->SetStatusPanel("Tempo", "13/12/2026 - 03:31:25");
     window->show();
     auto* outer = Find<MultiRowTabs>("SSTab2");
     auto* commands = Find<MultiRowTabs>("SSTab1_100");
@@ -40,7 +40,7 @@ TEST_F(ScreenshotTest, MainWindowTabsAndDialogs) {
                  .arg(outer->tabText(i).replace(QRegularExpression("[^A-Za-z0-9]+"), "_")));
     }
     outer->setCurrentIndex(0);
-    for (int tab : {3, 23}) {
+    for (int tab : {3, 23, 24}) {
         commands->setCurrentIndex(tab);
         Save(window.get(),
              QString("command_%1")

@@ -44,6 +44,9 @@ class AnswerHold {
     // Milliseconds until the next message falls due (0 when one is due); -1 when none waits.
     std::int64_t MsUntilNext(std::int64_t nowMs) const;
 
+    // Forgets what waits: it was said to a line that is gone.
+    void Drop() { held_.clear(); }
+
     // Answers left out so far.
     std::uint64_t LeftOut() const { return leftOut_; }
 

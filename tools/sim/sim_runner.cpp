@@ -46,6 +46,14 @@ void SimRunner::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
+void SimRunner::Attach(int fd) {
+    master_ = fd;
+    pending_.clear();
+    answers_.Drop();
+    pendingOffset_ = 0;
+    writeNotBefore_ = 0;
+}
+
 void SimRunner::Post(Work work) {
     std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.push_back(std::move(work));
@@ -155,8 +163,11 @@ void SimRunner::Run(const std::atomic<bool>& stop) {
         if (ready > 0 && (fd.revents & POLLIN)) {
             ssize_t n = read(master_, buffer, sizeof buffer);
             if (n > 0) answers_.Take(decoder_.Receive(std::string_view(buffer, n), now), now);
+            // The end of the stream: a network client has closed its connection.
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return;
         }
-        if (ready > 0 && (fd.revents & POLLNVAL)) return;
+        if (ready > 0 && (fd.revents & (POLLNVAL | POLLERR | POLLHUP)) && !(fd.revents & POLLIN))
+            return;
         Turn(now);
         if (!WritePending(now)) return;
     }

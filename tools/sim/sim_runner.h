@@ -29,8 +29,11 @@ class SimRunner {
     SimRunner(int masterFd, RunnerOptions options);
     ~SimRunner();
 
-    // Runs until `stop` turns true or the line breaks.
+    // Runs until `stop` turns true or the line breaks (the far side closed it).
     void Run(const std::atomic<bool>& stop);
+    // Moves the decoder onto another line (the next client of a TCP line), its state kept;
+    // what waited to go out on the old line is dropped. Not while running.
+    void Attach(int fd);
     void Start();
     void Stop();
 

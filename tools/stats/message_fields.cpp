@@ -6,6 +6,10 @@
 
 namespace zb::stats {
 
+bool ChecksumSound(std::string_view message) {
+    return SumBeforeChecksum(message) == ChecksumField(message);
+}
+
 int MessageType(std::string_view message) {
     return message.size() < 2 ? -1 : static_cast<unsigned char>(message[1]);
 }

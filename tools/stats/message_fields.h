@@ -9,6 +9,9 @@
 
 namespace zb::stats {
 
+// True when the checksum field holds the sum of every byte before it.
+bool ChecksumSound(std::string_view message);
+
 // Byte 2 of the message; -1 for a message too short to have one.
 int MessageType(std::string_view message);
 

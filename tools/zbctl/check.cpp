@@ -13,11 +13,12 @@
 
 #include "commands/test_messages.h"
 #include "commands/transmit.h"
+#include "receiver/tick.h"
 #include "tools/report/check_report.h"
 #include "tools/report/plots.h"
 #include "tools/zbctl/args.h"
 #include "tools/zbctl/line_console.h"
-#include "tools/zbctl/report_options.h"
+#include "tools/zbctl/picture_options.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {
@@ -40,7 +41,8 @@ struct CheckRequest {
     int pauseMs = 100;  // the window's own pause between messages
     int timeoutMs = 2000;
     std::set<int> commands;  // ticked; empty: all four
-    zbctl::ReportOptions report;
+    bool json = false;       // --format json: one JSON document in place of the table
+    zbctl::PictureOptions picture;
 };
 
 bool ReadCommands(const std::string& list, std::set<int>& commands) {
@@ -60,7 +62,7 @@ bool ReadCommands(const std::string& list, std::set<int>& commands) {
 int ParseRequest(const Args& args, CheckRequest& r) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string error;
-        if (zbctl::ReadReportOption(args, i, r.report, error)) {
+        if (zbctl::ReadPictureOption(args, i, r.picture, error)) {
             if (!error.empty()) return zbctl::Fail(kName, error);
             continue;
         }
@@ -87,6 +89,10 @@ int ParseRequest(const Args& args, CheckRequest& r) {
         } else if (option == "--timeout") {
             if (!whole(1, 3600000, r.timeoutMs))
                 return zbctl::Fail(kName, "timeout: milliseconds, 1 to 3600000");
+        } else if (option == "--format") {
+            if (value != "text" && value != "json")
+                return zbctl::Fail(kName, "format: text or json");
+            r.json = value == "json";
         } else if (option == "--commands") {
             if (!ReadCommands(value, r.commands))
                 return zbctl::Fail(kName, "commands: a list of 5, 1, 2 and 9, such as 5,1,2,9");
@@ -145,13 +151,14 @@ class Progress {
     bool bar_;
 };
 
-class Checker {
+class Checker : public zb::MessageSink {
   public:
     explicit Checker(const CheckRequest& request)
-        : request_(request), line_(kName), log_(request.timeoutMs), start_(Clock::now()) {
-        line_.onMessage = [this](std::string_view message) {
-            log_.Received(message, Ms(line_.lastReading));
-        };
+        : request_(request), line_(kName), log_(request.timeoutMs), start_(Clock::now()) {}
+
+    // A message the receive path decoded, stamped with the reading that completed it.
+    void Take(const zb::MessageType&, std::string_view message) override {
+        log_.Received(message, Ms(line_.lastReading));
     }
 
     std::string Open() { return line_.Open(request_.device, request_.settings); }
@@ -173,7 +180,7 @@ class Checker {
         }
         cycles_ = std::min(cycles_ - 1, request_.cycles);
         progress.End();
-        if (line_.port.PortOpen()) line_.port.SetPortOpen(false);
+        if (line_.console.port.PortOpen()) line_.console.port.SetPortOpen(false);
         return why;
     }
 
@@ -190,11 +197,11 @@ class Checker {
     std::string Exchange(int command, const std::atomic<bool>& stop) {
         const std::string frame = FrameOf(command, request_.decoder);
         try {
-            line_.port.Output(frame);
+            line_.console.port.Output(frame);
             // The answer is timed from the moment the frame has left the port.
             const auto bound = Clock::now() + std::chrono::milliseconds(zb::DrainBoundMs(
-                                                  frame.size(), line_.port.Settings()));
-            while (line_.port.OutBufferCount() > 0 && Clock::now() < bound)
+                                                  frame.size(), line_.console.port.Settings()));
+            while (line_.console.port.OutBufferCount() > 0 && Clock::now() < bound)
                 std::this_thread::sleep_for(kDrainLook);
         } catch (const zb::PortError& e) {
             failure_ = e.what();
@@ -218,7 +225,9 @@ class Checker {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
             if (left.count() < 0) return "";
             int wait = static_cast<int>(std::min<long long>(left.count() + 1, kLookMs));
-            if (!line_.Pump(wait, failure)) {
+            const bool alive = line_.Read(wait, failure);
+            zb::DecodeAvailable(line_.console.state, *this);
+            if (!alive) {
                 failure_ = failure;
                 return kDeviceGone;
             }
@@ -238,7 +247,7 @@ class Checker {
 int RunCheck(const Args& args) {
     CheckRequest request;
     if (int status = ParseRequest(args, request)) return status;
-    std::string why = zbctl::ClaimPictureFile(request.report);
+    std::string why = zbctl::ClaimPictureFile(request.picture);
     if (!why.empty()) return zbctl::Fail(kName, why);
 
     Checker checker(request);
@@ -257,7 +266,7 @@ int RunCheck(const Args& args) {
     run.pauseMs = request.pauseMs;
     run.cutShort = cutShort;
     run.log = &checker.Log();
-    if (request.report.json)
+    if (request.json)
         std::fputs(zb::report::CheckJson(run).toJson().constData(), stdout);
     else
         std::fputs(zb::report::CheckText(run).c_str(), stdout);

@@ -1,5 +1,7 @@
 #include "tools/zbctl/line_console.h"
 
+#include "receiver/tick.h"
+
 namespace zbctl {
 
 LineConsole::LineConsole(const std::string& subcommand) : op(subcommand) {
@@ -9,9 +11,9 @@ LineConsole::LineConsole(const std::string& subcommand) : op(subcommand) {
 std::string LineConsole::Open(const std::string& device, const std::string& settings) {
     resolver.Override(1, device);
     try {
-        port.SetCommPort(1);
-        port.SetSettings(settings);
-        port.SetPortOpen(true);
+        console.port.SetCommPort(1);
+        console.port.SetSettings(settings);
+        console.port.SetPortOpen(true);
     } catch (const zb::PortError& e) {
         return e.what();
     }
@@ -19,23 +21,44 @@ std::string LineConsole::Open(const std::string& device, const std::string& sett
 }
 
 bool LineConsole::Pump(int waitMs, std::string& failure) {
+    const bool alive = Read(waitMs, failure);
+    zb::DecodeAvailable(console);
+    return alive;
+}
+
+bool LineConsole::Read(int waitMs, std::string& failure) {
+    zb::SerialPort& line = console.port;
     try {
         // Bytes the port took in while it was written to raise no event of their own: waiting
         // for one would hold them back for the whole wait.
-        if (port.InBufferCount() == 0) pacer.Idle(waitMs);
-        while (port.InBufferCount() > 0) {
-            std::string bytes = port.Input();
+        if (line.InBufferCount() == 0) pacer.Idle(waitMs);
+        while (line.InBufferCount() > 0) {
+            std::string bytes = line.Input();
             lastReading = std::chrono::steady_clock::now();
             if (keepReceived) received += bytes;
             console.state.BufferRx += bytes;
-            zb::DecodeAvailable(console, onMessage);
         }
     } catch (const zb::PortError& e) {
         failure = e.what();
     }
-    if (failure.empty() && !port.PortOpen()) failure = port.TakeFailure();
-    if (failure.empty() && !port.PortOpen()) failure = "the device is closed";
+    if (failure.empty() && !line.PortOpen()) failure = line.TakeFailure();
+    if (failure.empty() && !line.PortOpen()) failure = "the device is closed";
     return failure.empty();
+}
+
+void LineConsole::MarkGap() {
+    capture.Gap();
+    console.state.BufferRx.clear();
+    console.state.MsgRicevuto.clear();
+}
+
+std::string LineConsole::Reopen() {
+    try {
+        console.port.SetPortOpen(true);
+    } catch (const zb::PortError& e) {
+        return e.what();
+    }
+    return "";
 }
 
 }  // namespace zbctl

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "tools/zbctl/report_options.h"
+#include "tools/zbctl/picture_options.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {
@@ -20,18 +20,23 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"frame", RunFrame, "frame [--decoder N] [--at YYYY-MM-DDTHH:MM:SS] CMD [ANSWER...]"},
     {"report", RunReport, "report [--decoder N] [--at YYYY-MM-DDTHH:MM:SS] CMD [ANSWER...]"},
-    {"decode", RunDecode, "decode [--at YYYY-MM-DDTHH:MM:SS] [--log FILE] [FILE]"},
-    {"sim", RunSim, "sim [--decoder N] [--link PATH] [--passings RATE] [--faults LIST]"},
+    {"decode", RunDecode,
+     "decode [--at YYYY-MM-DDTHH:MM:SS | --capture CAPTURE] [--format text|jsonl|csv]\n"
+     "               [--log FILE] [FILE]"},
+    {"sim", RunSim,
+     "sim [--decoder N] [--link PATH | --listen HOST:PORT] [--passings RATE] [--faults LIST]"},
     {"monitor", RunMonitor,
-     "monitor --device PATH [--settings 9600,n,8,1] [--log FILE]\n"
-     "              [--summary [--format text|json] [--plot FILE.png|FILE.svg]\n"
-     "              [--plot-size 1000x600]]"},
-    {"send", RunSend, "send --device PATH [--decoder N] [--timeout MS] CMD [ANSWER...]"},
+     "monitor --device PATH [--settings 9600,n,8,1] [--log FILE] [--capture FILE]\n"
+     "                [--format text|jsonl|csv] [--reconnect]\n"
+     "                [--summary [--format json] [--plot FILE.png|FILE.svg] [--plot-size WxH]]"},
+    {"send", RunSend,
+     "send --device PATH [--decoder N] [--timeout MS] [--capture FILE] CMD [ANSWER...]"},
+    {"replay", RunReplay, "replay CAPTURE [--link PATH] [--speed X | --as-fast] [--loop]"},
     {"ports", RunPorts, "ports [map N PATH | unmap N]"},
     {"check", RunCheck,
      "check --device PATH [--decoder N] [--cycles C] [--pause MS] [--commands 5,1,2,9]\n"
      "              [--timeout MS] [--format text|json] [--plot FILE.png|FILE.svg]\n"
-     "              [--plot-size 1000x600]"},
+     "              [--plot-size WxH]"},
 };
 
 int Usage(FILE* out) {

@@ -24,6 +24,7 @@ constexpr int kErrorReport = 255;
 struct SendRequest {
     std::string device;
     std::string settings = "9600,n,8,1";
+    std::string capture;
     int timeoutMs = 2000;
     zbctl::ClickRequest click;
 };
@@ -37,6 +38,8 @@ int ParseRequest(const Args& args, SendRequest& request) {
             request.device = value;
         } else if (option == "--settings") {
             request.settings = value;
+        } else if (option == "--capture") {
+            request.capture = value;
         } else if (option == "--decoder") {
             auto decoder = zbctl::ReadWhole(value, 1, 250);
             if (!decoder) return zbctl::Fail(kName, "decoder: use 1 to 250");
@@ -79,6 +82,11 @@ int RunSend(const Args& args) {
     if (int status = ParseRequest(args, request)) return status;
 
     zbctl::LineConsole line(kName);
+    if (!request.capture.empty()) {
+        const std::string why = line.Capture(request.capture);
+        if (!why.empty())
+            return zbctl::Fail(kName, "cannot write the capture " + request.capture + ": " + why);
+    }
     line.keepReceived = true;
     std::vector<std::string> sent;
     line.view.onJournalLine = [&sent](const std::string& text) { sent.push_back(text); };

@@ -1,17 +1,21 @@
-// zbctl sim: the simulated decoder on a pseudo-terminal, until SIGINT or SIGTERM.
+// zbctl sim: the simulated decoder on a pseudo-terminal or a TCP port, until SIGINT or SIGTERM.
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "protocol/numbers.h"
+#include "serial/network_address.h"
 #include "serial/qt_platform.h"
 #include "tools/sim/faults.h"
 #include "tools/sim/pseudo_terminal.h"
 #include "tools/sim/sim_runner.h"
+#include "tools/sim/tcp_line.h"
 #include "tools/zbctl/args.h"
 #include "tools/zbctl/subcommands.h"
 
@@ -22,6 +26,7 @@ constexpr int kDrainMs = 3000;
 struct SimRequest {
     zb::sim::RunnerOptions runner;
     std::string link;
+    std::optional<zb::NetworkAddress> listen;
 };
 
 bool ReadTypes(const std::string& text, std::vector<int>& types) {
@@ -41,12 +46,15 @@ bool ReadTypes(const std::string& text, std::vector<int>& types) {
 }
 
 constexpr const char* kHelp =
-    "usage: zbctl sim [--decoder N] [--link PATH] [--passings RATE|max] [--auto]\n"
-    "                 [--faults LIST] [--types LIST] [--seed N]\n"
+    "usage: zbctl sim [--decoder N] [--link PATH | --listen HOST:PORT] [--passings RATE|max]\n"
+    "                 [--auto] [--faults LIST] [--types LIST] [--seed N]\n"
     "                 [--answer-delay MS[:JITTER]] [--answer-loss CHANCE] [--riders N] [--weak N]\n"
     "Plays the decoder on a pseudo-terminal and prints its device path; stops on Ctrl-C.\n"
     "  --decoder N       the decoder's own number, 1..250 (default 1)\n"
     "  --link PATH       PATH becomes a link to the device while the simulator runs\n"
+    "  --listen HOST:PORT  plays the decoder on TCP instead, as a serial device server in raw\n"
+    "                    mode does, one client at a time (the next one waits); prints the\n"
+    "                    address, tcp://HOST:PORT. Port 0 takes a free port; IPv6 in brackets\n"
     "  --passings RATE   passings per second while automatic sending is on (default 2);\n"
     "                    max: as fast as the line takes them\n"
     "  --auto            automatic sending on from the start (otherwise command 11 turns it on)\n"
@@ -90,6 +98,10 @@ int ParseRequest(const Args& args, SimRequest& request) {
             sim.decoder = static_cast<int>(*decoder);
         } else if (a == "--link") {
             request.link = args[++i];
+        } else if (a == "--listen") {
+            std::string why;
+            request.listen = zb::ParseHostPort(args[++i], 0, why);
+            if (!request.listen) return Fail("--listen HOST:PORT: " + why);
         } else if (a == "--passings") {
             const std::string& rate = args[++i];
             request.runner.flood = rate == "max";
@@ -129,10 +141,19 @@ int ParseRequest(const Args& args, SimRequest& request) {
             return Fail("unknown option " + a);
         }
     }
+    if (request.listen && !request.link.empty()) return Fail("--link or --listen, not both");
     if (sim.field.weak > sim.field.riders) return Fail("weak: at most as many as the riders");
     return 0;
 }
 
+// Ctrl-C and SIGTERM end the run; a reader gone away only ends its connection.
+const std::atomic<bool>& StopOnSignals() {
+    const std::atomic<bool>& stop = zbctl::StopOnInterrupt();
+    std::signal(SIGPIPE, SIG_IGN);
+    return stop;
+}
+
+// The transponders the simulator was told to make weak, for whoever checks a summary.
 void ReportWeak(const zb::sim::SimRunner& runner) {
     std::vector<std::uint32_t> weak = runner.WeakTransponders();
     if (weak.empty()) return;
@@ -141,33 +162,52 @@ void ReportWeak(const zb::sim::SimRunner& runner) {
     std::fprintf(stderr, "zbctl sim: weak transponders:%s\n", codes.c_str());
 }
 
+void ReportStop(const zb::sim::SimRunner& runner, const zb::sim::RunnerOptions& options) {
+    std::fprintf(stderr,
+                 "zbctl sim: decoder %d stopped; %llu passings and %llu bytes sent, %llu faults\n",
+                 runner.DecoderNumber(), static_cast<unsigned long long>(runner.PassingsSent()),
+                 static_cast<unsigned long long>(runner.BytesWritten()),
+                 static_cast<unsigned long long>(runner.FaultsInjected()));
+    if (options.answers.loss > 0)
+        std::fprintf(stderr, "zbctl sim: %llu answers left out\n",
+                     static_cast<unsigned long long>(runner.AnswersLeftOut()));
+}
+
+// The decoder keeps its state from one client to the next, as a decoder behind a device
+// server does.
+void ServeOnTcp(const SimRequest& request) {
+    zb::sim::TcpLine line(request.listen->host, request.listen->port);
+    std::printf("%s\n", line.Address().c_str());
+    std::fflush(stdout);
+    const std::atomic<bool>& stopRequested = StopOnSignals();
+    zb::sim::SimRunner runner(-1, request.runner);
+    ReportWeak(runner);
+    zb::sim::ServeTcp(line, runner, stopRequested, kDrainMs);
+    ReportStop(runner, request.runner);
+}
+
 }  // namespace
 
 int RunSim(const Args& args) {
     SimRequest request;
     if (int status = ParseRequest(args, request)) return status < 0 ? 0 : status;
     try {
+        if (request.listen) {
+            ServeOnTcp(request);
+            return 0;
+        }
         zb::sim::PseudoTerminal line;
         if (!request.link.empty()) line.Link(request.link);
         std::printf("%s\n", line.Path().c_str());
         std::fflush(stdout);
-        const std::atomic<bool>& stopRequested = zbctl::StopOnInterrupt();
-        std::signal(SIGPIPE, SIG_IGN);
+        const std::atomic<bool>& stopRequested = StopOnSignals();
 
         zb::sim::SimRunner runner(line.Master(), request.runner);
         ReportWeak(runner);
         runner.Run(stopRequested);
         runner.Drain(kDrainMs, [&line] { return line.Unread(); });
         line.Close();
-        std::fprintf(
-            stderr,
-            "zbctl sim: decoder %d stopped; %llu passings and %llu bytes sent, %llu faults\n",
-            runner.DecoderNumber(), static_cast<unsigned long long>(runner.PassingsSent()),
-            static_cast<unsigned long long>(runner.BytesWritten()),
-            static_cast<unsigned long long>(runner.FaultsInjected()));
-        if (request.runner.answers.loss > 0)
-            std::fprintf(stderr, "zbctl sim: %llu answers left out\n",
-                         static_cast<unsigned long long>(runner.AnswersLeftOut()));
+        ReportStop(runner, request.runner);
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "zbctl sim: %s\n", e.what());
         return 1;
