@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -199,9 +200,10 @@ TEST(MonitorSummary, FindsTheWeakTransponderTheDecoderWasToldOf) {
                     "--types", "80,90,83"});
     QTemporaryDir dir;
     const QString picture = dir.filePath("summary.svg");
+    const QString log = dir.filePath("receive.log");
     QProcess monitor;
     monitor.start(ZBCTL_PATH, {"monitor", "--device", sim.Device(), "--summary", "--format", "json",
-                               "--plot", picture});
+                               "--plot", picture, "--log", log});
     ASSERT_TRUE(monitor.waitForStarted());
     QThread::msleep(2000);
     const QString said = sim.Stop();  // the device goes away: the monitor ends
@@ -233,6 +235,10 @@ TEST(MonitorSummary, FindsTheWeakTransponderTheDecoderWasToldOf) {
     for (const QJsonValue t : json["types"].toArray()) byType += t["messages"].toInteger();
     EXPECT_EQ(byType, sent);
     EXPECT_GT(json["perSecond"].toDouble(), 0);
+    // No journal line on the output, but the receive log keeps its three lines a message.
+    QFile records(log);
+    ASSERT_TRUE(records.open(QIODevice::ReadOnly));
+    EXPECT_EQ(records.readAll().count("\r\n"), 3 * sent);
 
     QSvgRenderer svg(picture);
     ASSERT_TRUE(svg.isValid());
@@ -243,6 +249,25 @@ TEST(MonitorSummary, FindsTheWeakTransponderTheDecoderWasToldOf) {
     svg.render(&painter);
     painter.end();
     EXPECT_GT(Drawn(image), 1000 * 600 / 50);
+}
+
+TEST(MonitorSummary, ItsOptionsGoWithASummaryInTextOrJson) {
+    SimProcess sim({"--seed", "12"});
+    QTemporaryDir dir;
+    const QString d = sim.Device();
+    const QStringList wrong[] = {
+        {"monitor", "--device", d, "--format", "json"},
+        {"monitor", "--device", d, "--plot", dir.filePath("s.png")},
+        {"monitor", "--device", d, "--summary", "--format", "jsonl"},
+        {"monitor", "--device", d, "--summary", "--format", "csv"},
+        {"monitor", "--device", d, "--summary", "--plot", dir.filePath("s.gif")},
+    };
+    for (const QStringList& args : wrong) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        Outcome o = Zbctl(args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_TRUE(o.err.contains("zbctl monitor: ")) << o.err.toStdString();
+    }
 }
 
 TEST(MonitorSummary, PrintsTheTableAfterTheLinesWhenInterrupted) {

@@ -272,7 +272,7 @@ int RunCheck(const Args& args) {
         std::fputs(zb::report::CheckText(run).c_str(), stdout);
     std::fflush(stdout);
     const bool drawn = zbctl::WritePicture(
-        kName, request.report,
+        kName, request.picture,
         [&run](QPainter& p, const QRectF& area) { zb::report::PaintCheck(p, area, run); });
     if (cutShort == kDeviceGone) {
         std::fprintf(stderr, "zbctl check: the device went away: %s\n", checker.Failure().c_str());
