@@ -35,7 +35,8 @@ class LineConsole {
     // `failure` then holds the port's text.
     bool Pump(int waitMs, std::string& failure);
 
-    // Pump without the decoding: the bytes wait in the receive buffer.
+    // Pump without the decoding: the bytes wait in the receive buffer. Takes some 64 KiB at
+    // most; the next call takes the rest without waiting.
     bool Read(int waitMs, std::string& failure);
 
     // The device went away: the capture marks the gap, and the pieces of a message it cut off
