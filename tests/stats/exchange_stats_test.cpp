@@ -64,6 +64,7 @@ TEST(ExchangeLog, EachMessageEndsTheExchangeItAnswersOrIsCountedByItsType) {
 
     EXPECT_EQ(log.Others(), (std::map<int, std::uint64_t>{{83, 1}, {129, 1}, {133, 2}, {255, 1}}));
     EXPECT_EQ(log.ChecksumFailures(), 1u);
+    EXPECT_EQ(log.Answered(), 1u);
 
     std::vector<CommandStats> per = log.PerCommand();
     ASSERT_EQ(per.size(), 4u);  // in the order first sent: 5, 1, 2, 9

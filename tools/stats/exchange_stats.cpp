@@ -39,6 +39,7 @@ void ExchangeLog::Sent(int command, double atMs) {
 void ExchangeLog::End(Outcome outcome, double atMs, int errorCode) {
     const double taken = outcome == Outcome::NoAnswer ? timeoutMs_ : atMs - waiting_->sentMs;
     exchanges_.push_back({waiting_->command, waiting_->sentMs, outcome, taken, errorCode});
+    if (outcome == Outcome::Answered) ++answered_;
     waiting_.reset();
 }
 

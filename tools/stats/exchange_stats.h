@@ -69,6 +69,9 @@ class ExchangeLog {
     double TimeoutMs() const { return timeoutMs_; }
 
     const std::vector<Exchange>& Exchanges() const { return exchanges_; }
+    // Exchanges ended with their answer (Answered), kept as they end: a count for a progress
+    // line, without going over every exchange.
+    std::uint64_t Answered() const { return answered_; }
     // One entry per command sent, in the order each was first sent.
     std::vector<CommandStats> PerCommand() const;
     // Messages that ended no exchange (passings, late answers...), by type.
@@ -94,6 +97,7 @@ class ExchangeLog {
     std::map<int, std::uint64_t> others_;
     std::map<int, std::uint64_t> late_;  // command -> answers nobody waited for
     std::uint64_t checksumFailures_ = 0;
+    std::uint64_t answered_ = 0;
 };
 
 // Milliseconds as the reports write them: one decimal, "." in every locale.

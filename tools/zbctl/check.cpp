@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -123,11 +124,7 @@ class Progress {
   public:
     explicit Progress(int cycles) : cycles_(cycles), bar_(isatty(fileno(stderr))) {}
     void Show(int cycle, bool cycleDone, const zb::stats::ExchangeLog& log) {
-        std::uint64_t sent = 0, answered = 0;
-        for (const auto& s : log.PerCommand()) {
-            sent += s.sent;
-            answered += s.answered;
-        }
+        const std::uint64_t sent = log.Exchanges().size(), answered = log.Answered();
         if (bar_) {
             int done = (cycle - (cycleDone ? 0 : 1)) * kBarWidth / cycles_;
             std::fprintf(stderr, "\rzbctl check: [%s%s] cycle %d of %d, %llu of %llu answered ",
@@ -195,7 +192,10 @@ class Checker : public zb::MessageSink {
 
     // Sends one frame and waits for what answers it, up to the timeout.
     std::string Exchange(int command, const std::atomic<bool>& stop) {
-        const std::string frame = FrameOf(command, request_.decoder);
+        auto known = frames_.find(command);
+        if (known == frames_.end())
+            known = frames_.emplace(command, FrameOf(command, request_.decoder)).first;
+        const std::string& frame = known->second;
         try {
             line_.console.port.Output(frame);
             // The answer is timed from the moment the frame has left the port.
@@ -239,7 +239,8 @@ class Checker : public zb::MessageSink {
     zb::stats::ExchangeLog log_;
     Clock::time_point start_;
     int cycles_ = 0;
-    std::string failure_;  // the port's text when the device went away
+    std::map<int, std::string> frames_;  // command -> its frame, built once
+    std::string failure_;                // the port's text when the device went away
 };
 
 }  // namespace
