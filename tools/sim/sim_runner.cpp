@@ -28,6 +28,7 @@ SimRunner::SimRunner(int masterFd, RunnerOptions options)
       options_(std::move(options)),
       decoder_(options_.sim),
       injector_(options_.faults, options_.sim.seed),
+      answers_(options_.answers, options_.sim.seed),
       decoderNumber_(options_.sim.decoder),
       origin_(NowMs()) {}
 
@@ -48,6 +49,7 @@ void SimRunner::Stop() {
 void SimRunner::Attach(int fd) {
     master_ = fd;
     pending_.clear();
+    answers_.Drop();
     pendingOffset_ = 0;
     writeNotBefore_ = 0;
 }
@@ -108,6 +110,8 @@ bool SimRunner::WritePending(std::int64_t nowMs) {
 }
 
 void SimRunner::Turn(std::int64_t nowMs) {
+    Queue(answers_.Due(nowMs));
+    answersLeftOut_ = answers_.LeftOut();
     RunPosted(nowMs);
     if (PendingBytes() < kBacklogBytes) {
         Queue(decoder_.Poll(nowMs, kPassingsPerTurn));
@@ -150,11 +154,15 @@ void SimRunner::Run(const std::atomic<bool>& stop) {
     while (!stop) {
         bool writing = !pending_.empty() && NowMs() - origin >= writeNotBefore_;
         pollfd fd{master_, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0};
-        int ready = poll(&fd, 1, kTurnMs);
+        // A held answer goes out when due, not at the next turn.
+        std::int64_t untilAnswer = answers_.MsUntilNext(NowMs() - origin);
+        int wait = untilAnswer < 0 ? kTurnMs
+                                   : static_cast<int>(std::min<std::int64_t>(kTurnMs, untilAnswer));
+        int ready = poll(&fd, 1, wait);
         std::int64_t now = NowMs() - origin;
         if (ready > 0 && (fd.revents & POLLIN)) {
             ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n > 0) Queue(decoder_.Receive(std::string_view(buffer, n), now));
+            if (n > 0) answers_.Take(decoder_.Receive(std::string_view(buffer, n), now), now);
             // The end of the stream: a network client has closed its connection.
             if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return;
         }
