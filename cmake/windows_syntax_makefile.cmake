@@ -7,7 +7,8 @@
 #   OUT            folder for the Makefile and the stamps
 #   CXX            the mingw-w64 C++ compiler
 #   EXTRA_INCLUDE  folder holding the third-party headers the native compiler finds in
-#                  /usr/include (gtest, gmock, benchmark); /usr/include itself is Linux's
+#                  /usr/include (gtest, gmock, benchmark, rapidjson); /usr/include itself is
+#                  Linux's
 #   ROOT, SKIP     units left out: paths relative to ROOT, separated by ";"
 cmake_minimum_required(VERSION 3.22)
 

@@ -1,7 +1,8 @@
 #include "formats/jsonl.h"
 
-#include <QJsonDocument>
-#include <QJsonValue>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 #include "formats/message_fields.h"
 #include "receiver/decoded_line.h"
@@ -9,107 +10,85 @@
 namespace zb {
 namespace {
 
-constexpr QLatin1String kName("name");
-constexpr QLatin1String kReceived("received");
-constexpr QLatin1String kChecksumOk("checksum_ok");
+// A member of a type's object: an item of its layout, or one every object has.
+enum Member : int { kName = -1, kReceived = -2, kChecksumOk = -3 };
 
-bool ChecksumOk(std::string_view message) {
-    return SumBeforeChecksum(message) == ChecksumField(message);
+// For each type, its members in the order of their keys: items by their index in the layout.
+// A message too short for an item leaves that one out, so one order fits every length.
+using KeyOrders = std::array<std::vector<int>, 256>;
+
+KeyOrders MakeKeyOrders() {
+    KeyOrders orders;
+    for (const MessageType& type : MessageTypes()) {
+        std::vector<std::pair<std::string_view, int>> keys = {
+            {"name", kName}, {"received", kReceived}, {"checksum_ok", kChecksumOk}};
+        for (std::size_t i = 0; i < type.items.size(); ++i)
+            if (!type.items[i].key.empty())
+                keys.emplace_back(type.items[i].key, static_cast<int>(i));
+        std::sort(keys.begin(), keys.end());
+        for (const auto& key : keys)
+            orders[static_cast<unsigned char>(type.type)].push_back(key.second);
+    }
+    return orders;
 }
 
-QJsonValue JsonValue(const FieldValue& field) {
-    if (field.isText)
-        return QString::fromLatin1(field.text.data(), static_cast<qsizetype>(field.text.size()));
-    return static_cast<qint64>(field.number);
+const std::vector<int>& KeyOrder(const MessageType& type) {
+    static const KeyOrders orders = MakeKeyOrders();
+    return orders[static_cast<unsigned char>(type.type)];
 }
 
 }  // namespace
 
-QJsonObject JsonlWriter::Build(const MessageType& type, std::string_view message,
-                               const QString& received) {
-    QJsonObject object;
-    object.insert(kName, QString::fromLatin1(type.name.data(), type.name.size()));
-    object.insert(kReceived, received);
-    object.insert(kChecksumOk, ChecksumOk(message));
-    ForEachField(type, message, [&object](const FieldValue& field) {
-        object.insert(QLatin1String(field.key.data(), field.key.size()), JsonValue(field));
-    });
-    return object;
-}
-
-JsonlWriter::Template& JsonlWriter::TemplateFor(const MessageType& type, std::string_view message) {
-    std::optional<Template>& slot = templates_[static_cast<unsigned char>(type.type)];
-    if (slot) return *slot;
-    slot.emplace();
-    slot->object = Build(type, message, {});
-    slot->checksumOk = ChecksumOk(message);
-    for (auto it = slot->object.constBegin(); it != slot->object.constEnd(); ++it) {
-        const QString key = it.key();
-        int fill = key == kReceived     ? kFillReceived
-                   : key == kChecksumOk ? kFillChecksumOk
-                                        : kFillName;
-        for (std::size_t i = 0; i < type.items.size(); ++i)
-            if (!type.items[i].key.empty() &&
-                key == QLatin1String(type.items[i].key.data(), type.items[i].key.size()))
-                fill = static_cast<int>(i);
-        slot->fill.push_back(fill);
-        slot->values.push_back(it.value().toInteger());
+void JsonlWriter::Text(std::string_view latin1) {
+    // Each byte is the Latin-1 character of its value, so the ones from 0x80 take two bytes in
+    // UTF-8; the writer escapes the control characters, quote and backslash.
+    utf8_.clear();
+    for (unsigned char byte : latin1) {
+        if (byte < 0x80) {
+            utf8_ += static_cast<char>(byte);
+        } else {
+            utf8_ += static_cast<char>(0xC0 | byte >> 6);
+            utf8_ += static_cast<char>(0x80 | (byte & 0x3F));
+        }
     }
-    return *slot;
-}
-
-const QString& JsonlWriter::ReceivedText(const Moment& received) {
-    if (received.epochMs != receivedAt_.epochMs ||
-        received.offsetMinutes != receivedAt_.offsetMinutes) {
-        const std::string& text = stamp_.Text(received);
-        received_ = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-        receivedAt_ = received;
-    }
-    return received_;
+    json_.String(utf8_.data(), static_cast<rapidjson::SizeType>(utf8_.size()));
 }
 
 void JsonlWriter::Append(std::string& out, const MessageType& type, std::string_view message,
                          const Moment& received) {
-    const QString& receivedText = ReceivedText(received);
-    QByteArray json;
-    if (type.length == kAnyLength) {
-        // Its fields depend on its length: made afresh.
-        json = QJsonDocument(Build(type, message, receivedText)).toJson(QJsonDocument::Compact);
-    } else {
-        Template& t = TemplateFor(type, message);
-        auto fill = t.fill.begin();
-        auto value = t.values.begin();
-        FieldValue field;
-        for (auto it = t.object.begin(); it != t.object.end(); ++it, ++fill, ++value) {
-            switch (*fill) {
-                case kFillName:
-                    break;  // the same for every message of the type
-                case kFillReceived:
-                    if (received.epochMs == t.received.epochMs &&
-                        received.offsetMinutes == t.received.offsetMinutes)
-                        break;
-                    it.value() = receivedText;
-                    t.received = received;
-                    break;
-                case kFillChecksumOk: {
-                    const bool ok = ChecksumOk(message);
-                    if (ok != t.checksumOk) it.value() = ok;
-                    t.checksumOk = ok;
-                    break;
-                }
-                default:
-                    ItemValue(type.items[static_cast<std::size_t>(*fill)], message, field);
-                    if (field.isText) {
-                        it.value() = JsonValue(field);
-                    } else if (field.number != *value) {
-                        it.value() = static_cast<qint64>(field.number);
-                        *value = field.number;
-                    }
+    auto key = [this](std::string_view k) {
+        json_.Key(k.data(), static_cast<rapidjson::SizeType>(k.size()));
+    };
+    output_.text = &out;
+    json_.Reset(output_);
+    json_.StartObject();
+    FieldValue field;
+    for (int member : KeyOrder(type)) {
+        switch (member) {
+            case kName:
+                key("name");
+                json_.String(type.name.data(), static_cast<rapidjson::SizeType>(type.name.size()));
+                break;
+            case kReceived: {
+                key("received");
+                const std::string& text = stamp_.Text(received);
+                json_.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+                break;
             }
+            case kChecksumOk:
+                key("checksum_ok");
+                json_.Bool(SumBeforeChecksum(message) == ChecksumField(message));
+                break;
+            default:
+                if (!ItemValue(type.items[static_cast<std::size_t>(member)], message, field)) break;
+                key(field.key);
+                if (field.isText)
+                    Text(field.text);
+                else
+                    json_.Int64(field.number);
         }
-        json = QJsonDocument(t.object).toJson(QJsonDocument::Compact);
     }
-    out.append(json.constData(), static_cast<std::size_t>(json.size()));
+    json_.EndObject();
     out += '\n';
 }
 

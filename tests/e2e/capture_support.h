@@ -51,10 +51,9 @@ inline std::vector<std::string> SplitLines(const QByteArray& bytes) {
 // Waits for the process to end; `out` and `err` hold what was read from it before.
 inline Finished Wait(QProcess& process, const QByteArray& out = {}, const QString& err = {},
                      int ms = 20000) {
-    // A program that ended while the test let events run is finished already, and waiting for
-    // it again reports a failure.
-    if (process.state() != QProcess::NotRunning)
-        EXPECT_TRUE(process.waitForFinished(ms)) << "still running";
+    // A console's event loop may have seen it end already, and waitForFinished then says false.
+    EXPECT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(ms))
+        << "still running";
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             SplitLines(out + process.readAllStandardOutput()),
             err + QString::fromUtf8(process.readAllStandardError())};

@@ -6,11 +6,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <cctype>
 #include <regex>
 #include <set>
 
 #include "formats/csv.h"
 #include "formats/jsonl.h"
+#include "formats/message_fields.h"
 #include "receiver/message_table.h"
 #include "tests/support/hex.h"
 
@@ -147,6 +149,89 @@ TEST(JsonlTest, TextFieldsOfAnyLengthAndAnyByteSurviveAsTheyCame) {
     EXPECT_FALSE(tiny.contains("firmware_version"));
     EXPECT_FALSE(tiny.contains("checksum"));
     EXPECT_EQ(tiny["decoder"].toInteger(), 1);
+}
+
+// A message of `type`: start byte, type, `data`, the checksum field (the sum of the bytes before
+// it, one more when not `sound`), CR, LF.
+std::string Message(int type, const std::string& data, bool sound) {
+    std::string message = std::string{0x00, static_cast<char>(type)} + data;
+    unsigned sum = sound ? 0 : 1;
+    for (unsigned char b : message) sum += b;
+    for (int shift : {24, 16, 8, 0}) message += static_cast<char>(sum >> shift & 255);
+    return message + "\r\n";
+}
+
+// The object the lines were once written from with QJsonDocument: each text field the Latin-1
+// characters of its bytes.
+QJsonObject QtObject(const MessageType& type, std::string_view message, bool sound,
+                     const Moment& received) {
+    QJsonObject object{{"name", QString::fromLatin1(type.name.data(), type.name.size())},
+                       {"received", QString::fromStdString(IsoText(received))},
+                       {"checksum_ok", sound}};
+    ForEachField(type, message, [&object](const FieldValue& field) {
+        object.insert(QLatin1String(field.key.data(), field.key.size()),
+                      field.isText
+                          ? QJsonValue(QString::fromLatin1(field.text.data(), field.text.size()))
+                          : QJsonValue(static_cast<qint64>(field.number)));
+    });
+    return object;
+}
+
+// QJsonDocument writes the hex digits of a \u escape in lower case, RapidJSON in upper: the same
+// character to a parser.
+std::string UpperCaseEscapes(std::string json) {
+    for (std::size_t i = 0; i + 1 < json.size(); ++i) {
+        if (json[i] != '\\') continue;
+        if (json[++i] == 'u')
+            for (std::size_t k = i + 1; k < i + 5; ++k)
+                json[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(json[k])));
+    }
+    return json;
+}
+
+TEST(JsonlTest, LinesAreTheTextQJsonDocumentWroteForTheSameFields) {
+    // Every type, sound and not; the types of any length also with a text of every byte value
+    // (controls, quote, backslash, DEL, Latin-1 letters), one of a single character, an empty one.
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+    struct Case {
+        const MessageType* type;
+        std::string message;
+        bool sound;
+    };
+    std::vector<Case> cases;
+    for (const MessageType& type : MessageTypes()) {
+        for (bool sound : {true, false}) {
+            if (type.length == kAnyLength) {
+                for (const std::string& data :
+                     {everyByte + '\0', std::string(1, '\x01') + '\0', std::string(1, '\xFE')})
+                    cases.push_back({&type, Message(type.type, data, sound), sound});
+                continue;
+            }
+            std::string data;  // assorted values, 4-byte numbers above 2^31 among them
+            for (int i = 0; i < type.length - 8; ++i)
+                data += static_cast<char>((type.type * 31 + i * 97) & 255);
+            cases.push_back({&type, Message(type.type, data, sound), sound});
+        }
+    }
+    // Too short for a checksum field: nothing to disagree with it.
+    cases.push_back({FindMessageType(0x81), Bytes("00 81 01 0D 0A"), true});
+
+    JsonlWriter writer;
+    Moment received = kReceived;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type->type);
+        SCOPED_TRACE(test::Hex(c.message));
+        received = Later(received, 997);
+        std::string line;
+        writer.Append(line, *c.type, c.message, received);
+        const QJsonObject expected = QtObject(*c.type, c.message, c.sound, received);
+        EXPECT_EQ(Parse(line), expected);
+        // Byte for byte, keys in the same order.
+        EXPECT_EQ(line, UpperCaseEscapes(
+                            QJsonDocument(expected).toJson(QJsonDocument::Compact).toStdString()) +
+                            "\n");
+    }
 }
 
 TEST(MessageKeysTest, KeysAreAsciiUniqueWithinTheirTypeAndClearOfTheCommonMembers) {

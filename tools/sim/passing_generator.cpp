@@ -1,11 +1,15 @@
 #include "tools/sim/passing_generator.h"
 
+#include <algorithm>
+
 #include "tools/sim/decoder_message.h"
 
 namespace zb::sim {
 namespace {
 
-constexpr int kRiders = 60;
+// A transponder with a level of its own: its redundancies stay within this distance of its own
+// middle value, its battery stays where it is.
+constexpr int kLevelSpread = 2;
 
 std::string Calendar(const DateTime& t) {
     return U8(t.year % 100) + U8(t.month) + U8(t.day) + U8(t.hour) + U8(t.minute) + U8(t.second);
@@ -13,8 +17,39 @@ std::string Calendar(const DateTime& t) {
 
 }  // namespace
 
-PassingGenerator::PassingGenerator(std::uint32_t seed) : random_(seed) {
-    for (int i = 0; i < kRiders; ++i) riders_.push_back(Draw(1000000, 9999999));
+PassingGenerator::PassingGenerator(std::uint32_t seed, FieldOptions field)
+    : random_(seed), field_(field) {
+    field_.riders = std::max(field_.riders, 1);
+    for (int i = 0; i < field_.riders; ++i) riders_.push_back(Draw(1000000, 9999999));
+    if (field_.ownLevels) DrawLevels();
+}
+
+// Riders 0 to weak - 1 read poorly; which codes they carry is drawn like every other one.
+void PassingGenerator::DrawLevels() {
+    // Two riders with one code would read as one transponder with two levels.
+    std::sort(riders_.begin(), riders_.end());
+    while (std::adjacent_find(riders_.begin(), riders_.end()) != riders_.end()) {
+        for (std::size_t i = 1; i < riders_.size(); ++i)
+            if (riders_[i] == riders_[i - 1]) riders_[i] = Draw(1000000, 9999999);
+        std::sort(riders_.begin(), riders_.end());
+    }
+    std::shuffle(riders_.begin(), riders_.end(), random_);
+    for (int i = 0; i < field_.riders; ++i) {
+        if (i < field_.weak) {
+            levels_.push_back({1, 2, 1});
+            continue;
+        }
+        int middle = static_cast<int>(Draw(kLevelSpread + 4, 10));
+        levels_.push_back(
+            {middle - kLevelSpread, middle + kLevelSpread, static_cast<int>(Draw(2, 4))});
+    }
+}
+
+std::vector<std::uint32_t> PassingGenerator::WeakTransponders() const {
+    if (!field_.ownLevels) return {};
+    std::size_t weak =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(field_.weak, 0)), riders_.size());
+    return {riders_.begin(), riders_.begin() + static_cast<long>(weak)};
 }
 
 std::uint32_t PassingGenerator::Draw(std::uint32_t min, std::uint32_t max) {
@@ -22,9 +57,17 @@ std::uint32_t PassingGenerator::Draw(std::uint32_t min, std::uint32_t max) {
 }
 
 void PassingGenerator::Redraw(Passing& p) {
-    p.transponder = riders_[Draw(0, kRiders - 1)];
-    p.redundancies = static_cast<int>(Draw(1, 12));
-    p.battery = static_cast<int>(Draw(1, 4));
+    std::uint32_t rider = Draw(0, static_cast<std::uint32_t>(riders_.size() - 1));
+    p.transponder = riders_[rider];
+    if (field_.ownLevels) {
+        const Level& level = levels_[rider];
+        p.redundancies = static_cast<int>(Draw(static_cast<std::uint32_t>(level.fewestRedundancies),
+                                               static_cast<std::uint32_t>(level.mostRedundancies)));
+        p.battery = level.battery;
+    } else {
+        p.redundancies = static_cast<int>(Draw(1, 12));
+        p.battery = static_cast<int>(Draw(1, 4));
+    }
     p.speed = static_cast<int>(Draw(250, 650));
 }
 

@@ -20,12 +20,21 @@ struct Passing {
     int speed = 0;
 };
 
+// The riders on the course. By default every passing draws its redundancies and battery afresh,
+// whoever crosses; with `ownLevels` each transponder reads at a level of its own, so that a
+// summary per transponder tells them apart, and `weak` of them read poorly.
+struct FieldOptions {
+    int riders = 60;
+    bool ownLevels = false;
+    int weak = 0;  // with ownLevels: 1 or 2 redundancies a passing and battery 1
+};
+
 // Plausible race data: a field of riders with seven-digit transponder codes crossing the loop,
 // and now and then a weather report (81) or a bare transponder reading (83). Deterministic for
 // a given seed.
 class PassingGenerator {
   public:
-    explicit PassingGenerator(std::uint32_t seed);
+    explicit PassingGenerator(std::uint32_t seed, FieldOptions field = {});
 
     // A new passing; `numbered` ones take the next progressive number, the others (bare
     // transponder readings) carry none.
@@ -36,13 +45,26 @@ class PassingGenerator {
     // progressive number itself spells one.
     std::string Render(int type, int decoder, Passing& passing);
 
+    // The codes of the transponders that read poorly (none without ownLevels).
+    std::vector<std::uint32_t> WeakTransponders() const;
+
   private:
+    // How one transponder reads when it has a level of its own.
+    struct Level {
+        int fewestRedundancies;
+        int mostRedundancies;
+        int battery;
+    };
+    void DrawLevels();
+
     std::string RenderOnce(int type, int decoder, const Passing& passing);
     void Redraw(Passing& passing);
     std::uint32_t Draw(std::uint32_t min, std::uint32_t max);
 
     std::mt19937 random_;
+    FieldOptions field_;
     std::vector<std::uint32_t> riders_;
+    std::vector<Level> levels_;  // one per rider, with ownLevels only
     std::uint32_t progressive_ = 0;
 };
 

@@ -40,7 +40,7 @@ DateTime Civil(sys_time<milliseconds> at) {
 
 SimDecoder::SimDecoder(SimOptions options)
     : options_(std::move(options)),
-      generator_(options_.seed),
+      generator_(options_.seed, options_.field),
       decoder_(options_.decoder),
       clockBase_(options_.clock),
       autoSend_(options_.autoSend) {

@@ -20,6 +20,7 @@ struct SimOptions {
     double rate = 2.0;                                  // passings per second while active
     std::vector<int> passingTypes{80, 84, 90, 81, 83};  // emitted in this order, round and round
     bool autoSend = false;                              // automatic sending on from the start
+    FieldOptions field{};                               // the riders and how they read
 };
 
 // The decoder's side of the line, without the line: bytes in, bytes out. Time is given by the
@@ -43,6 +44,7 @@ class SimDecoder {
     bool AutoSending() const { return autoSend_; }
     std::uint64_t PassingsSent() const { return passingsSent_; }
     void SetRate(double perSecond);
+    std::vector<std::uint32_t> WeakTransponders() const { return generator_.WeakTransponders(); }
 
     static constexpr std::uint32_t kMemoryBytes = 4u * 1024 * 1024;
     static constexpr std::uint32_t kBytesPerPassing = 32;

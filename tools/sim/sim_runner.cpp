@@ -26,6 +26,7 @@ SimRunner::SimRunner(int masterFd, RunnerOptions options)
       options_(std::move(options)),
       decoder_(options_.sim),
       injector_(options_.faults, options_.sim.seed),
+      answers_(options_.answers, options_.sim.seed),
       decoderNumber_(options_.sim.decoder),
       origin_(NowMs()) {}
 
@@ -46,6 +47,7 @@ void SimRunner::Stop() {
 void SimRunner::Attach(int fd) {
     master_ = fd;
     pending_.clear();
+    answers_.Drop();
     pendingOffset_ = 0;
     writeNotBefore_ = 0;
 }
@@ -106,6 +108,8 @@ bool SimRunner::WritePending(std::int64_t nowMs) {
 }
 
 void SimRunner::Turn(std::int64_t nowMs) {
+    Queue(answers_.Due(nowMs));
+    answersLeftOut_ = answers_.LeftOut();
     RunPosted(nowMs);
     if (PendingBytes() < kBacklogBytes) {
         Queue(decoder_.Poll(nowMs, kPassingsPerTurn));
@@ -146,13 +150,17 @@ void SimRunner::Run(const std::atomic<bool>& stop) {
     char buffer[kReadSize];
     while (!stop) {
         bool writing = !pending_.empty() && NowMs() - origin >= writeNotBefore_;
-        const LineState state = WaitOnLine(master_, true, writing, kTurnMs);
+        // A held answer goes out when due, not at the next turn.
+        std::int64_t untilAnswer = answers_.MsUntilNext(NowMs() - origin);
+        int wait = untilAnswer < 0 ? kTurnMs
+                                   : static_cast<int>(std::min<std::int64_t>(kTurnMs, untilAnswer));
+        const LineState state = WaitOnLine(master_, true, writing, wait);
         std::int64_t now = NowMs() - origin;
         if (state.readable) {
             std::optional<std::size_t> n = ReadFromLine(master_, buffer, sizeof buffer);
             // The end of the stream: a network client has closed its connection.
             if (!n) return;
-            if (*n > 0) Queue(decoder_.Receive(std::string_view(buffer, *n), now));
+            if (*n > 0) answers_.Take(decoder_.Receive(std::string_view(buffer, *n), now), now);
         }
         if (state.ended) return;
         Turn(now);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/sim/answer_timing.h"
 #include "tools/sim/faults.h"
 #include "tools/sim/sim_decoder.h"
 
@@ -17,6 +18,7 @@ struct RunnerOptions {
     SimOptions sim;
     std::vector<FaultRate> faults;
     bool flood = false;  // passings as fast as the line takes them, not at the rate
+    AnswerTiming answers{};
 };
 
 // Plays the decoder on the master side of a pseudo-terminal: reads what the console writes,
@@ -52,6 +54,9 @@ class SimRunner {
     std::uint64_t BytesWritten() const { return bytesWritten_; }
     std::uint64_t FaultsInjected() const { return faultsInjected_; }
     int DecoderNumber() const { return decoderNumber_; }
+    std::uint64_t AnswersLeftOut() const { return answersLeftOut_; }
+    // Fixed when the runner is made: safe from any thread.
+    std::vector<std::uint32_t> WeakTransponders() const { return decoder_.WeakTransponders(); }
 
   private:
     void Turn(std::int64_t nowMs);
@@ -64,6 +69,7 @@ class SimRunner {
     RunnerOptions options_;
     SimDecoder decoder_;
     FaultInjector injector_;
+    AnswerHold answers_;
     struct Pending {
         Chunk chunk;
         std::uint64_t passings = 0;  // passings that end in this write
@@ -77,6 +83,7 @@ class SimRunner {
     std::atomic<std::uint64_t> passingsSent_{0};
     std::atomic<std::uint64_t> bytesWritten_{0};
     std::atomic<std::uint64_t> faultsInjected_{0};
+    std::atomic<std::uint64_t> answersLeftOut_{0};
     std::atomic<int> decoderNumber_;
     std::int64_t origin_;  // the runner's times count from here
     std::atomic<bool> stop_{false};

@@ -3,6 +3,11 @@
 #include "receiver/tick.h"
 
 namespace zbctl {
+namespace {
+
+constexpr std::size_t kMostBytesPerRead = 64 * 1024;
+
+}  // namespace
 
 LineConsole::LineConsole(const std::string& subcommand) : op(subcommand) {
     console.port.SetInputLen(0);
@@ -27,11 +32,18 @@ bool LineConsole::Pump(int waitMs, std::string& failure) {
 }
 
 bool LineConsole::Read(int waitMs, std::string& failure) {
-    pacer.Idle(waitMs);
     zb::SerialPort& line = console.port;
     try {
-        while (line.InBufferCount() > 0) {
+        // Bytes the port took in while it was written to raise no event of their own: waiting
+        // for one would hold them back for the whole wait.
+        if (line.InBufferCount() == 0) pacer.Idle(waitMs);
+        // A line that never falls quiet would be read on and on before anything is decoded,
+        // the buffers growing all the while: what is left waits for the next call.
+        std::size_t taken = 0;
+        while (taken < kMostBytesPerRead && line.InBufferCount() > 0) {
             std::string bytes = line.Input();
+            taken += bytes.size();
+            lastReading = std::chrono::steady_clock::now();
             if (keepReceived) received += bytes;
             console.state.BufferRx += bytes;
         }

@@ -5,6 +5,7 @@
 // number 1 pointed at it for this run only (nothing is stored), and every journal line is
 // handed over as soon as it is written. With a capture open, what crosses the port is recorded.
 
+#include <chrono>
 #include <string>
 
 #include "capture/capture_file.h"
@@ -34,7 +35,8 @@ class LineConsole {
     // `failure` then holds the port's text.
     bool Pump(int waitMs, std::string& failure);
 
-    // Pump without the decoding: the bytes wait in the receive buffer.
+    // Pump without the decoding: the bytes wait in the receive buffer. Takes some 64 KiB at
+    // most; the next call takes the rest without waiting.
     bool Read(int waitMs, std::string& failure);
 
     // The device went away: the capture marks the gap, and the pieces of a message it cut off
@@ -58,6 +60,8 @@ class LineConsole {
     // a long-running monitor does not hold the whole line in memory.
     bool keepReceived = false;
     std::string received;
+    // When the last reading was taken: a stamp of the read itself, not of a polling turn.
+    std::chrono::steady_clock::time_point lastReading{};
 };
 
 }  // namespace zbctl

@@ -1,5 +1,6 @@
 // zbctl monitor: every message from a serial device, oldest first: the console's journal lines,
-// or JSON Lines / CSV for other programs. With --reconnect it rides out the device going away.
+// or JSON Lines / CSV for other programs. With --reconnect it rides out the device going away;
+// with --summary it tells, when it ends, what it saw per transponder and per type.
 
 #ifdef _WIN32
 #include <chrono>
@@ -9,14 +10,20 @@
 #include <sys/stat.h>
 #endif
 
+#include <QDateTime>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "formats/output_format.h"
 #include "receiver/tick.h"
 #include "serial/network_address.h"
+#include "tools/report/plots.h"
+#include "tools/report/summary_report.h"
+#include "tools/stats/transponder_summary.h"
 #include "tools/zbctl/args.h"
 #include "tools/zbctl/line_console.h"
+#include "tools/zbctl/picture_options.h"
 #include "tools/zbctl/subcommands.h"
 
 namespace {
@@ -34,12 +41,20 @@ struct MonitorRequest {
     std::string capture;
     zb::OutputFormat format = zb::OutputFormat::Text;
     bool reconnect = false;
+    bool summary = false;
+    bool summaryJson = false;  // --format json: the summary as one JSON document, and no lines
+    zbctl::PictureOptions picture;
 };
 
 int ParseRequest(const Args& args, MonitorRequest& request) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--reconnect") {
-            request.reconnect = true;
+        std::string error;
+        if (zbctl::ReadPictureOption(args, i, request.picture, error)) {
+            if (!error.empty()) return zbctl::Fail(kName, error);
+            continue;
+        }
+        if (args[i] == "--reconnect" || args[i] == "--summary") {
+            (args[i] == "--reconnect" ? request.reconnect : request.summary) = true;
             continue;
         }
         if (i + 1 >= args.size()) return zbctl::Fail(kName, args[i] + " wants a value");
@@ -54,21 +69,73 @@ int ParseRequest(const Args& args, MonitorRequest& request) {
             request.capture = value;
         } else if (args[i - 1] == "--format") {
             auto format = zb::ReadOutputFormat(value);
-            if (!format) return zbctl::Fail(kName, "format: text, jsonl or csv");
-            request.format = *format;
+            request.summaryJson = value == "json";
+            if (!format && !request.summaryJson)
+                return zbctl::Fail(kName, "format: text, jsonl or csv (json with --summary)");
+            request.format = format.value_or(zb::OutputFormat::Text);
         } else {
             return zbctl::Fail(kName, "unknown option " + args[i - 1]);
         }
     }
     if (request.device.empty()) return zbctl::Fail(kName, "name the device with --device PATH");
+    if (!request.summary && (request.summaryJson || !request.picture.path.empty()))
+        return zbctl::Fail(kName, "--format json and --plot go with --summary");
+    // The table closes the journal lines; it would break a stream of JSON Lines or CSV.
+    if (request.summary && request.format != zb::OutputFormat::Text)
+        return zbctl::Fail(kName, "--summary goes with --format text or json");
     return 0;
 }
 
-void Print(zb::MessagePrinter& printer) {
+// What the run saw, from the moment the device was open: one record per transponder and per
+// type, whatever the number of messages. Each message goes on to the printer as well, which
+// also keeps the receive log.
+class Summary : public zb::MessageSink {
+  public:
+    Summary(zb::MessageSink& printer, std::string device)
+        : printer_(printer),
+          device_(std::move(device)),
+          startMs_(QDateTime::currentMSecsSinceEpoch()) {}
+
+    // When the messages handed over next were received.
+    void SetReceived(std::int64_t ms) { receivedMs_ = ms; }
+
+    void Take(const zb::MessageType& type, std::string_view message) override {
+        printer_.Take(type, message);
+        summary_.Add(message, receivedMs_);
+    }
+
+    std::uint64_t Messages() const { return summary_.Messages(); }
+
+    // Prints the table or the JSON document, and draws the picture asked for.
+    bool Report(const MonitorRequest& request) const {
+        zb::report::SummaryRun run{device_, startMs_, QDateTime::currentMSecsSinceEpoch(),
+                                   &summary_};
+        if (request.summaryJson)
+            std::fputs(zb::report::SummaryJson(run).toJson().constData(), stdout);
+        else
+            std::fputs(("\n" + zb::report::SummaryText(run)).c_str(), stdout);
+        std::fflush(stdout);
+        return zbctl::WritePicture(kName, request.picture, [&run](QPainter& p, const QRectF& a) {
+            zb::report::PaintSummary(p, a, run);
+        });
+    }
+
+  private:
+    zb::MessageSink& printer_;
+    std::string device_;
+    std::int64_t startMs_;
+    std::int64_t receivedMs_ = 0;
+    zb::stats::TransponderSummary summary_;
+};
+
+// `shown` false: the output is dropped (the summary's JSON document is all the output).
+void Print(zb::MessagePrinter& printer, bool shown = true) {
     std::string& out = printer.Pending();
     if (out.empty()) return;
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    if (shown) {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fflush(stdout);
+    }
     out.clear();
 }
 
@@ -112,6 +179,8 @@ int RunMonitor(const Args& args) {
     MonitorRequest request;
     if (int status = ParseRequest(args, request)) return status;
 
+    std::string why = zbctl::ClaimPictureFile(request.picture);
+    if (!why.empty()) return zbctl::Fail(kName, why);
     zbctl::LineConsole line(kName);
     if (!request.capture.empty()) {
         const std::string why = line.Capture(request.capture);
@@ -119,20 +188,25 @@ int RunMonitor(const Args& args) {
             return zbctl::Fail(kName, "cannot write the capture " + request.capture + ": " + why);
     }
     zb::MessagePrinter printer(request.format, line.clock, request.log);
-    Print(printer);  // the CSV header comes at once
+    const bool showLines = !request.summaryJson;
+    Print(printer, showLines);  // the CSV header comes at once
     std::string failure = line.Open(request.device, request.settings);
     if (!failure.empty()) {
         std::fprintf(stderr, "zbctl monitor: %s\n", failure.c_str());
         return 1;
     }
+    std::optional<Summary> summary;
+    if (request.summary) summary.emplace(printer, request.device);
+    zb::MessageSink& sink = summary ? static_cast<zb::MessageSink&>(*summary) : printer;
     const std::atomic<bool>& stopRequested = zbctl::StopOnInterrupt();
 
     bool alive = true, captureFailureTold = false;
     while (!stopRequested) {
         alive = line.Read(kWaitMs, failure);
         printer.SetReceived(zb::LocalNow());
-        zb::DecodeAvailable(line.console.state, printer);
-        Print(printer);
+        if (summary) summary->SetReceived(QDateTime::currentMSecsSinceEpoch());
+        zb::DecodeAvailable(line.console.state, sink);
+        Print(printer, showLines);
         if (!captureFailureTold && !line.capture.Failure().empty()) {
             std::fprintf(stderr, "zbctl monitor: the capture stopped: %s\n",
                          line.capture.Failure().c_str());
@@ -152,7 +226,8 @@ int RunMonitor(const Args& args) {
     if (alive) line.port.SetPortOpen(false);
     std::fprintf(stderr, "zbctl monitor: %llu messages decoded\n",
                  static_cast<unsigned long long>(printer.Messages()));
-    if (alive || request.reconnect) return 0;  // Ctrl-C, also while waiting for the device
+    const bool reported = !summary || summary->Report(request);
+    if (alive || request.reconnect) return reported ? 0 : 1;  // Ctrl-C, also while waiting
     std::fprintf(stderr, "zbctl monitor: the device went away: %s\n", failure.c_str());
     return 1;
 }

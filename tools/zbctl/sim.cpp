@@ -48,6 +48,7 @@ bool ReadTypes(const std::string& text, std::vector<int>& types) {
 constexpr const char* kHelp =
     "usage: zbctl sim [--decoder N] [--link PATH | --listen HOST:PORT] [--passings RATE|max]\n"
     "                 [--auto] [--faults LIST] [--types LIST] [--seed N]\n"
+    "                 [--answer-delay MS[:JITTER]] [--answer-loss CHANCE] [--riders N] [--weak N]\n"
     "Plays the decoder on a pseudo-terminal and prints its device path; stops on Ctrl-C.\n"
     "  --decoder N       the decoder's own number, 1..250 (default 1)\n"
     "  --link PATH       PATH becomes a link to the device while the simulator runs\n"
@@ -61,7 +62,15 @@ constexpr const char* kHelp =
     "                    message, default 0.05); names: split, crlf, noise, unknown, badsum,\n"
     "                    drop, all\n"
     "  --types LIST      passing types sent in turn (default 80,84,90,81,83)\n"
-    "  --seed N          race data and fault draws (default: the time)\n";
+    "  --seed N          race data and fault draws (default: the time)\n"
+    "  --answer-delay MS[:JITTER]  every answer waits MS milliseconds, or a time drawn evenly\n"
+    "                    from MS-JITTER to MS+JITTER\n"
+    "  --answer-loss CHANCE  each answer is left out with this chance (0..1); the count is\n"
+    "                    printed when the simulator stops\n"
+    "  --riders N        a field of N transponders (default 60), each read at a level of its\n"
+    "                    own: redundancies around its own middle value, its own battery\n"
+    "  --weak N          N of them read poorly (1 or 2 redundancies, battery 1); their codes\n"
+    "                    are printed at the start\n";
 
 int Fail(const std::string& message) {
     return zbctl::Fail("sim", message);
@@ -109,6 +118,22 @@ int ParseRequest(const Args& args, SimRequest& request) {
             auto seed = zbctl::ReadWhole(args[++i], 0, 0xFFFFFFFFLL);
             if (!seed) return Fail("seed: a whole number");
             sim.seed = static_cast<std::uint32_t>(*seed);
+        } else if (a == "--answer-delay" || a == "--answer-loss") {
+            std::string error;
+            zb::sim::AnswerTiming& timing = request.runner.answers;
+            if (!(a == "--answer-delay" ? zb::sim::ParseAnswerDelay(args[++i], timing, error)
+                                        : zb::sim::ParseAnswerLoss(args[++i], timing, error)))
+                return Fail(error);
+        } else if (a == "--riders") {
+            auto riders = zbctl::ReadWhole(args[++i], 1, 10000);
+            if (!riders) return Fail("riders: use 1 to 10000");
+            sim.field.riders = static_cast<int>(*riders);
+            sim.field.ownLevels = true;
+        } else if (a == "--weak") {
+            auto weak = zbctl::ReadWhole(args[++i], 0, 10000);
+            if (!weak) return Fail("weak: use 0 to 10000");
+            sim.field.weak = static_cast<int>(*weak);
+            sim.field.ownLevels = true;
         } else if (a == "--types") {
             if (!ReadTypes(args[++i], sim.passingTypes))
                 return Fail("passing types: a list of 80, 81, 83, 84, 90");
@@ -117,6 +142,7 @@ int ParseRequest(const Args& args, SimRequest& request) {
         }
     }
     if (request.listen && !request.link.empty()) return Fail("--link or --listen, not both");
+    if (sim.field.weak > sim.field.riders) return Fail("weak: at most as many as the riders");
     return 0;
 }
 
@@ -129,12 +155,24 @@ const std::atomic<bool>& StopOnSignals() {
     return stop;
 }
 
-void ReportStop(const zb::sim::SimRunner& runner) {
+// The transponders the simulator was told to make weak, for whoever checks a summary.
+void ReportWeak(const zb::sim::SimRunner& runner) {
+    std::vector<std::uint32_t> weak = runner.WeakTransponders();
+    if (weak.empty()) return;
+    std::string codes;
+    for (std::uint32_t code : weak) codes += " " + std::to_string(code);
+    std::fprintf(stderr, "zbctl sim: weak transponders:%s\n", codes.c_str());
+}
+
+void ReportStop(const zb::sim::SimRunner& runner, const zb::sim::RunnerOptions& options) {
     std::fprintf(stderr,
                  "zbctl sim: decoder %d stopped; %llu passings and %llu bytes sent, %llu faults\n",
                  runner.DecoderNumber(), static_cast<unsigned long long>(runner.PassingsSent()),
                  static_cast<unsigned long long>(runner.BytesWritten()),
                  static_cast<unsigned long long>(runner.FaultsInjected()));
+    if (options.answers.loss > 0)
+        std::fprintf(stderr, "zbctl sim: %llu answers left out\n",
+                     static_cast<unsigned long long>(runner.AnswersLeftOut()));
 }
 
 // The decoder keeps its state from one client to the next, as a decoder behind a device
@@ -145,8 +183,9 @@ void ServeOnTcp(const SimRequest& request) {
     std::fflush(stdout);
     const std::atomic<bool>& stopRequested = StopOnSignals();
     zb::sim::SimRunner runner(-1, request.runner);
+    ReportWeak(runner);
     zb::sim::ServeTcp(line, runner, stopRequested, kDrainMs);
-    ReportStop(runner);
+    ReportStop(runner, request.runner);
 }
 
 }  // namespace
@@ -166,10 +205,11 @@ int RunSim(const Args& args) {
         const std::atomic<bool>& stopRequested = StopOnSignals();
 
         zb::sim::SimRunner runner(line.Master(), request.runner);
+        ReportWeak(runner);
         runner.Run(stopRequested);
         runner.Drain(kDrainMs, [&line] { return line.Unread(); });
         line.Close();
-        ReportStop(runner);
+        ReportStop(runner, request.runner);
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "zbctl sim: %s\n", e.what());
         return 1;

@@ -15,3 +15,4 @@ int RunMonitor(const Args& args);  // zbctl monitor
 int RunSend(const Args& args);     // zbctl send
 int RunPorts(const Args& args);    // zbctl ports
 int RunReplay(const Args& args);   // zbctl replay
+int RunCheck(const Args& args);    // zbctl check

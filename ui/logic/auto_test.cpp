@@ -5,32 +5,19 @@
 #include <string>
 
 #include "commands/comando.h"
+#include "commands/test_messages.h"
 #include "commands/transmit.h"
 #include "protocol/numbers.h"
 
 namespace zb {
 namespace {
 
-struct TestMessage {
-    Ctl box;
-    int command;
-    const char* label;
-};
-
-// The order a cycle sends them in, which is not the order of the boxes on the tab.
-constexpr TestMessage kTestMessages[] = {
-    {Ctl::CheckDO, 5, " - msg 05 consulta data ora"},
-    {Ctl::CheckVF, 1, " - msg 01 versione firmware"},
-    {Ctl::CheckMD, 2, " - msg 02 memoria disponibile"},
-    {Ctl::CheckPM, 9, " - msg 09 interroga transiti"},
-};
-
 constexpr std::size_t kLogLimit = 65000;
 
-std::string ProgressLine(double cycle, const char* label) {
+std::string ProgressLine(double cycle, std::string_view label) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%08.0f", cycle);
-    return std::string("\r\nprogr. ") + digits + label;
+    return std::string("\r\nprogr. ") + digits + std::string(label);
 }
 
 double PauseMs(Console& c) {
