@@ -30,9 +30,13 @@ double BytesValue(std::string_view bytes) {
     return sum;
 }
 
-std::string Field2(double value) { return NumberString(value).substr(5, 2); }
+std::string Field2(double value) {
+    return NumberString(value).substr(5, 2);
+}
 
-std::string Field4(double value) { return NumberString(value).substr(3, 4); }
+std::string Field4(double value) {
+    return NumberString(value).substr(3, 4);
+}
 
 CodecValue ConvertiValore(int mode, const CodecValue& value, const NumberFormat& format) {
     if (mode == 0) {
@@ -54,6 +58,8 @@ unsigned long ByteSum(std::string_view bytes) {
     return sum;
 }
 
-double CalcolaCheckSum(std::string_view frame) { return static_cast<double>(ByteSum(frame) / 2); }
+double CalcolaCheckSum(std::string_view frame) {
+    return static_cast<double>(ByteSum(frame) / 2);
+}
 
 }  // namespace zb

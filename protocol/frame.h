@@ -18,6 +18,8 @@ void AppendTail(std::string& frame);
 std::string BuildFrame(int command, std::string_view idDecoder, std::string_view parameters);
 
 // A one-byte field holding `value` (0..255).
-inline std::string Byte(int value) { return std::string(1, static_cast<char>(value)); }
+inline std::string Byte(int value) {
+    return std::string(1, static_cast<char>(value));
+}
 
 }  // namespace zb

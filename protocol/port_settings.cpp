@@ -36,8 +36,8 @@ std::optional<PortSettings> ParseSettings(std::string_view text, std::string* wh
     std::size_t start = 0;
     while (true) {
         std::size_t comma = text.find(',', start);
-        fields.push_back(Trim(text.substr(start, comma == std::string_view::npos ? text.npos
-                                                                                 : comma - start)));
+        fields.push_back(
+            Trim(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start)));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -55,8 +55,8 @@ std::optional<PortSettings> ParseSettings(std::string_view text, std::string* wh
     s.speed = std::stol(fields[0]);
 
     if (fields[1].size() != 1 ||
-        std::string("eonms").find(static_cast<char>(std::tolower(
-            static_cast<unsigned char>(fields[1][0])))) == std::string::npos)
+        std::string("eonms").find(static_cast<char>(
+            std::tolower(static_cast<unsigned char>(fields[1][0])))) == std::string::npos)
         return fail("impostazioni " + quoted + " non valide: parità \"" + fields[1] +
                     "\" (ammesse E, O, N, M, S)");
     s.parity = static_cast<char>(std::tolower(static_cast<unsigned char>(fields[1][0])));

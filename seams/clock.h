@@ -16,7 +16,7 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     // The current date in the regional short-date format, and the time in the regional time format.

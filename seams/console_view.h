@@ -34,7 +34,7 @@ enum class Ctl {
 
 // What the handlers read and write on screen. Texts are UTF-8; line ends are CR LF.
 class ConsoleView {
-public:
+  public:
     virtual ~ConsoleView() = default;
 
     virtual std::string Text(Ctl control) = 0;

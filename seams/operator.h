@@ -6,7 +6,7 @@ namespace zb {
 
 // The person at the console: modal input boxes and message boxes.
 class Operator {
-public:
+  public:
     enum class Icon { None, Warning };
 
     virtual ~Operator() = default;

@@ -4,7 +4,7 @@ namespace zb {
 
 // Time passing on the one user-interface thread.
 class Pacer {
-public:
+  public:
     virtual ~Pacer() = default;
 
     // Blocks the thread; nothing else runs meanwhile. ms >= 0.

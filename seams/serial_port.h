@@ -9,14 +9,14 @@ namespace zb {
 // write on a closed port). Carries the text shown to the operator; the property that was
 // being written keeps its previous value.
 class PortError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The serial port as the console sees it: a set of properties, polled, never evented.
 // Every setter either succeeds or throws PortError and leaves the property unchanged.
 class SerialPort {
-public:
+  public:
     virtual ~SerialPort() = default;
 
     // Port number, 1 = first port. Writable only while the port is closed.

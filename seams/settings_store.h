@@ -6,7 +6,7 @@ namespace zb {
 
 // Per-user store of text values addressed by application, section and key.
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
     virtual std::string Read(const std::string& app, const std::string& section,

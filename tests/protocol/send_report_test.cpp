@@ -25,10 +25,9 @@ TEST(SendReportTest, Command04WithAnswers) {
               "Tipo Messaggio inviato = 4       Lunghezza messaggio inviato = 15       (0) (4) "
               "(1) (5) (220) (0) (200) (0) (200) (0) (0) (1) (59) (13) (10) ");
     EXPECT_THAT(BreakdownLines(4, frame),
-                ElementsAre("StartMessage=(0) ", "Comando=(4) ", "Reader=(1) ",
-                            "Frequenza=(1500) ", "Durata=(200) ", "Pausa=(200) ",
-                            "CheckSum=(0)  (0)  (1)  (59) ", "CheckSum valore assoluto=(315)",
-                            "EndMessage=(13)  (10) "));
+                ElementsAre("StartMessage=(0) ", "Comando=(4) ", "Reader=(1) ", "Frequenza=(1500) ",
+                            "Durata=(200) ", "Pausa=(200) ", "CheckSum=(0)  (0)  (1)  (59) ",
+                            "CheckSum valore assoluto=(315)", "EndMessage=(13)  (10) "));
 }
 
 TEST(SendReportTest, TypeLinesReadFixedPositionsWhateverTheFrameHolds) {
@@ -50,23 +49,34 @@ TEST(SendReportTest, EveryTypeWithLinesHasItsLabels) {
         std::vector<std::string> labels;
     };
     const Case cases[] = {
-        {3, {"Anno=(26) ", "Mese=(12) ", "Giorno=(11) ", "Settimana=(5) ", "Ore=(18) ",
-             "Minuti=(44) ", "Secondi=(25) "}},
+        {3,
+         {"Anno=(26) ", "Mese=(12) ", "Giorno=(11) ", "Settimana=(5) ", "Ore=(18) ", "Minuti=(44) ",
+          "Secondi=(25) "}},
         {6, {"Id nuovo=(5) "}},
         {13, {"Rindondanze=(3) "}},
         {14, {"Tempo rilascio=(250) "}},
         {15, {"Larghezza antenna=(600) "}},
         {16, {"Memorizza=(1) "}},
-        {18, {"Tempo interruzione=(0) ", "Tempo attesa=(100) ", "Tipo contatto=(0) ",
-              "id fotocellula=(1) "}},
+        {18,
+         {"Tempo interruzione=(0) ", "Tempo attesa=(100) ", "Tipo contatto=(0) ",
+          "id fotocellula=(1) "}},
         {19, {"Modalità di lavoro (0=relativa 1=assoluta)=(1) "}},
         {51, {"Autostart=(0) "}},
         {99, {"Protocollo=(50) "}},
         {1, {}},
     };
     const std::map<int, std::string> parameters = {
-        {3, "1A 0C 0B 05 12 2C 19"}, {6, "05"}, {13, "03"}, {14, "00 FA"}, {15, "02 58"},
-        {16, "01"}, {18, "00 00 00 64 00 01"}, {19, "00 01"}, {51, "00"}, {99, "32"}, {1, ""},
+        {3, "1A 0C 0B 05 12 2C 19"},
+        {6, "05"},
+        {13, "03"},
+        {14, "00 FA"},
+        {15, "02 58"},
+        {16, "01"},
+        {18, "00 00 00 64 00 01"},
+        {19, "00 01"},
+        {51, "00"},
+        {99, "32"},
+        {1, ""},
     };
     for (const Case& c : cases) {
         std::string frame = Bytes("00") + static_cast<char>(c.type) + Bytes("01") +
