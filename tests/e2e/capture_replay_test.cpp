@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <iterator>
 #include <regex>
 
 #include "capture/capturing_port.h"
@@ -20,6 +21,7 @@
 #include "serial/qt_platform.h"
 #include "serial/qt_serial_port.h"
 #include "tests/e2e/capture_support.h"
+#include "tools/sim/passing_generator.h"
 #include "tools/sim/pseudo_terminal.h"
 #include "tools/sim/sim_runner.h"
 #include "ui/logic/port_menu.h"
@@ -40,6 +42,20 @@ sim::RunnerOptions FaultyDecoder(bool autoSend, double rate, std::uint32_t seed)
     std::string error;
     options.faults = *sim::ParseFaults(list, error);
     return options;
+}
+
+std::string Joined(const std::vector<std::string>& pieces) {
+    std::string all;
+    for (const std::string& piece : pieces) all += piece;
+    return all;
+}
+
+// Where the pieces end, as offsets into their bytes joined.
+std::vector<std::size_t> Cuts(const std::vector<std::string>& pieces) {
+    std::vector<std::size_t> cuts;
+    std::size_t at = 0;
+    for (const std::string& piece : pieces) cuts.push_back(at += piece.size());
+    return cuts;
 }
 
 class CaptureReplay : public testing::Test {
@@ -75,7 +91,10 @@ TEST_F(CaptureReplay, MonitorSessionReplayedAndDecodedGivesItsLinesAndPiecesAgai
     ASSERT_GE(first.lines.size(), 40u);
     const std::vector<std::string> pieces = Pieces(Path("a.cap"));
 
-    // Replayed into a fresh monitor: the gaps doubled, so that every piece arrives on its own.
+    // Replayed into a fresh monitor, slowed down. Some recorded pieces are microseconds apart,
+    // so a busy reader may take two in one read at any speed: what replay guarantees here is
+    // the same bytes in order, cut nowhere the recording was not (PiecesFarApartComeBackAsTheyWere
+    // checks pieces one for one).
     std::string device;
     auto replay = StartReplay({QPath("a.cap"), "--speed", "0.5"}, device);
     Finished second = RunZbctl(
@@ -84,7 +103,13 @@ TEST_F(CaptureReplay, MonitorSessionReplayedAndDecodedGivesItsLinesAndPiecesAgai
     EXPECT_EQ(played.status, 0) << played.err.toStdString();
     EXPECT_EQ(second.status, 1);  // the replay's end takes the device away
     EXPECT_EQ(Bodies(second.lines), Bodies(first.lines));
-    EXPECT_EQ(Pieces(Path("b.cap")), pieces);
+    const std::vector<std::string> replayed = Pieces(Path("b.cap"));
+    EXPECT_EQ(Joined(replayed), Joined(pieces));
+    const std::vector<std::size_t> recordedCuts = Cuts(pieces), replayedCuts = Cuts(replayed);
+    std::vector<std::size_t> invented;
+    std::set_difference(replayedCuts.begin(), replayedCuts.end(), recordedCuts.begin(),
+                        recordedCuts.end(), std::back_inserter(invented));
+    EXPECT_EQ(invented, std::vector<std::size_t>{});
 
     // Decoded from the capture: the monitor's lines, stamped at the moments it read them.
     Finished decoded = RunZbctl({"decode", "--capture", QPath("a.cap")});
@@ -101,6 +126,47 @@ TEST_F(CaptureReplay, MonitorSessionReplayedAndDecodedGivesItsLinesAndPiecesAgai
         };
         EXPECT_LE(std::abs(seconds(live[1]) - seconds(fromCapture[1])), 1) << i;
     }
+}
+
+// Pieces a quarter of a second apart outlast any delay of a busy player or reader, so each
+// must come back as one read of its own, exactly as it was recorded.
+TEST_F(CaptureReplay, PiecesFarApartComeBackAsTheyWere) {
+    sim::PassingGenerator field(7);
+    std::string frames;
+    for (int type : {80, 84, 90, 81}) {
+        sim::Passing passing = field.Next({2026, 5, 9, 6, 14, 3, 7}, 1000);
+        frames += field.Render(type, 1, passing);
+    }
+    // Cut without regard to the frames: some in several pieces, a piece across two.
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    for (std::size_t to : {std::size_t{2}, std::size_t{3}, std::size_t{17}, frames.size() / 2,
+                           frames.size() / 2 + 1, frames.size() - 5, frames.size()}) {
+        pieces.push_back(frames.substr(from, to - from));
+        from = to;
+    }
+    std::int64_t now = 0;
+    {
+        CaptureWriter writer;
+        ASSERT_EQ(writer.Open(Path("far.cap")), "");
+        writer.clock = [&] { return now; };
+        writer.Start({LocalNow(), "/dev/x", "9600,n,8,1", 0});
+        for (const std::string& piece : pieces) {
+            now += 250000;
+            writer.In(piece);
+        }
+    }
+    ASSERT_EQ(Pieces(Path("far.cap")), pieces);
+
+    std::string device;
+    auto replay = StartReplay({QPath("far.cap")}, device);
+    Finished monitored = RunZbctl(
+        {"monitor", "--device", QString::fromStdString(device), "--capture", QPath("back.cap")});
+    EXPECT_EQ(Wait(*replay).status, 0);
+    EXPECT_EQ(Pieces(Path("back.cap")), pieces);
+    ASSERT_EQ(monitored.lines.size(), 4u);
+    EXPECT_EQ(Bodies(monitored.lines),
+              Bodies(RunZbctl({"decode", "--capture", QPath("far.cap")}).lines));
 }
 
 TEST_F(CaptureReplay, ALoopAsFastPlaysTheCaptureOverAndOverInOrder) {
