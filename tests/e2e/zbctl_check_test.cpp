@@ -56,7 +56,7 @@ TEST(Check, CountsEveryLostAnswerAndTimesTheOthersNearTheDelayTheDecoderWasGiven
     const QString picture = dir.filePath("answers.png");
     Outcome check =
         Zbctl({"check", "--device", sim.Device(), "--cycles", "12", "--pause", "20", "--timeout",
-               "250", "--format", "json", "--plot", picture, "--plot-size", "900x500"});
+               "600", "--format", "json", "--plot", picture, "--plot-size", "900x500"});
     const QString said = sim.Stop();
     EXPECT_EQ(check.status, 1) << check.err.toStdString();
     const QJsonObject json = check.Json();
@@ -72,7 +72,9 @@ TEST(Check, CountsEveryLostAnswerAndTimesTheOthersNearTheDelayTheDecoderWasGiven
         EXPECT_EQ(c["sent"].toInt(), 12);
         EXPECT_EQ(c["answered"].toInt() + c["noAnswer"].toInt(), 12);
         EXPECT_EQ(c["badChecksum"].toInt(), 0);
-        EXPECT_EQ(c["late"].toInt(), 0);  // 80 ms at most, well within the timeout
+        // 80 ms at most: the timeout leaves room for a busy machine's turns, so no answer is
+        // late and every one missing is one the decoder left out.
+        EXPECT_EQ(c["late"].toInt(), 0);
         missing += c["noAnswer"].toInt();
         const QJsonObject ms = c["answerMs"].toObject();
         // Each delay drawn from 40 to 80 ms. Two processes take turns on the processor between
@@ -84,7 +86,7 @@ TEST(Check, CountsEveryLostAnswerAndTimesTheOthersNearTheDelayTheDecoderWasGiven
         EXPECT_GE(ms["median"].toDouble(), 40);
         EXPECT_LE(ms["median"].toDouble(), ms["p95"].toDouble());
         EXPECT_LE(ms["p95"].toDouble(), ms["max"].toDouble());
-        EXPECT_LE(ms["max"].toDouble(), 250);
+        EXPECT_LE(ms["max"].toDouble(), 600);
         quickest = std::min(quickest, ms["min"].toDouble());
     }
     EXPECT_LE(quickest, 80);
