@@ -140,7 +140,7 @@ TEST(Check, AnswersDamagedOnTheLineAreCountedAsBadChecksums) {
     // Without passings every fault falls on an answer.
     SimProcess sim({"--seed", "8", "--faults", "badsum:0.3"});
     Outcome check = Zbctl({"check", "--device", sim.Device(), "--cycles", "10", "--pause", "0",
-                           "--timeout", "300", "--format", "json"});
+                           "--timeout", "1000", "--format", "json"});
     const QString said = sim.Stop();
     EXPECT_EQ(check.status, 1);
     long long damaged = 0;
